@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 #include "rings/literal_ring.hpp"
 #include "rings/literal_ring_table.hpp"
 #include "rings/ring_table_records.hpp"
@@ -57,15 +57,15 @@ void BM_RingChains(benchmark::State& state) {
   }
   RunState s = ring_state(n3);
   ConicPoints c;
-  compute_conic_points(n3, s.Delta, s.Qe, s.Rper, s.Vper, c);
-  StepRotation R{std::cos(0.95 * s.Delta), std::sin(0.95 * s.Delta), std::cos(0.3 * s.Delta), std::sin(0.3 * s.Delta)};
-  for (RowPair* a : {&s.Xr, &s.Yr, &s.Zr}) a->resize(static_cast<std::size_t>(n3) + 2);
-  RingStateRows out{{s.Xr.row[0].data(), s.Xr.row[1].data()},
-                    {s.Yr.row[0].data(), s.Yr.row[1].data()},
-                    {s.Zr.row[0].data(), s.Zr.row[1].data()}};
+  compute_conic_points(n3, s.ring.Delta, s.glob.Qe, s.ring.Rper, s.ring.Vper, c);
+  StepRotation R{std::cos(0.95 * s.ring.Delta), std::sin(0.95 * s.ring.Delta), std::cos(0.3 * s.ring.Delta), std::sin(0.3 * s.ring.Delta)};
+  for (RowPair* a : {&s.ring.Xr, &s.ring.Yr, &s.ring.Zr}) a->resize(static_cast<std::size_t>(n3) + 2);
+  RingStateRows out{{s.ring.Xr.row[0].data(), s.ring.Xr.row[1].data()},
+                    {s.ring.Yr.row[0].data(), s.ring.Yr.row[1].data()},
+                    {s.ring.Zr.row[0].data(), s.ring.Zr.row[1].data()}};
   for (auto _ : state) {
     build_ring_chains(c, n3, R, out, path);
-    benchmark::DoNotOptimize(s.Xr.row[0].data());
+    benchmark::DoNotOptimize(s.ring.Xr.row[0].data());
   }
   // N3 (N3 + 1) / 2 rotations per row, two rows.
   const double rotations = static_cast<double>(n3) * (n3 + 1);
@@ -81,8 +81,8 @@ void BM_ClosingResidual(benchmark::State& state) {
   const int n3 = static_cast<int>(state.range(0));
   RunState s = ring_state(n3);
   ConicPoints c;
-  compute_conic_points(n3, s.Delta, s.Qe, s.Rper, s.Vper, c);
-  StepRotation R{std::cos(0.95 * s.Delta), std::sin(0.95 * s.Delta), std::cos(0.3 * s.Delta), std::sin(0.3 * s.Delta)};
+  compute_conic_points(n3, s.ring.Delta, s.glob.Qe, s.ring.Rper, s.ring.Vper, c);
+  StepRotation R{std::cos(0.95 * s.ring.Delta), std::sin(0.95 * s.ring.Delta), std::cos(0.3 * s.ring.Delta), std::sin(0.3 * s.ring.Delta)};
   for (auto _ : state) benchmark::DoNotOptimize(closing_residual(c, n3, R));
   state.counters["rotations/s"] = benchmark::Counter(n3, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -91,9 +91,9 @@ BENCHMARK(BM_ClosingResidual)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrose
 void BM_ClosestPair(benchmark::State& state) {
   const int n3 = static_cast<int>(state.range(0));
   RunState s = ring_state(n3);
-  iterate_ring(s);
+  iterate_ring(s.par, s.glob, s.loop, s.ring);
   for (auto _ : state)
-    benchmark::DoNotOptimize(closest_pair(s.Xr.row[0].data(), s.Yr.row[0].data(), s.Zr.row[0].data(), 2, n3 + 1));
+    benchmark::DoNotOptimize(closest_pair(s.ring.Xr.row[0].data(), s.ring.Yr.row[0].data(), s.ring.Zr.row[0].data(), 2, n3 + 1));
   state.counters["bodies/s"] = benchmark::Counter(n3, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ClosestPair)->Arg(3000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -101,10 +101,10 @@ BENCHMARK(BM_ClosestPair)->Arg(3000)->Arg(30000)->Arg(100000)->Unit(benchmark::k
 void BM_LiteralDistanceLoop(benchmark::State& state) {
   const int n3 = static_cast<int>(state.range(0));
   RunState s = ring_state(n3);
-  iterate_ring(s);
+  iterate_ring(s.par, s.glob, s.loop, s.ring);
   for (auto _ : state) {
     literal::DistanceState st;
-    literal::ring_distances(s.Xr.row[0].data(), s.Yr.row[0].data(), s.Zr.row[0].data(), n3, 1, st);
+    literal::ring_distances(s.ring.Xr.row[0].data(), s.ring.Yr.row[0].data(), s.ring.Zr.row[0].data(), n3, 1, st);
     benchmark::DoNotOptimize(st);
   }
 }
@@ -160,11 +160,11 @@ BENCHMARK(BM_BodyRecords)->Arg(30001)->Unit(benchmark::kMillisecond);
 // the given density (kg/m3), as the structure warnings see it.
 RunState final_frame(int n3, double Rho) {
   RunState s = ring_state(n3);
-  s.Rho = Rho;
-  iterate_ring(s);
-  place_ring(s, 1);
-  convert_to_structure_units(s);
-  bring_into_frame(s);
+  s.par.Rho = Rho;
+  iterate_ring(s.par, s.glob, s.loop, s.ring);
+  place_ring(s.par, s.loop, s.ring, 1, s.str);
+  convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
+  bring_into_frame(s.par, s.con, s.loop, s.str);
   return s;
 }
 
@@ -174,7 +174,7 @@ void BM_StructurePairs(benchmark::State& state) {
   const int n3 = static_cast<int>(state.range(0));
   const double Rho = state.range(1) == 0 ? 2000.0 : 1e-20;
   const RunState s = final_frame(n3, Rho);
-  const BodyPlaces bodies{s.Xs, s.Mb, s.Rad, s.NB};
+  const BodyPlaces bodies{s.str.Xs, s.str.Mb, s.str.Rad, s.loop.NB};
   std::int64_t found = 0;
   for (auto _ : state) {
     found = find_same_place_pairs(bodies).count;
@@ -211,12 +211,12 @@ void BM_RingFastVersusLiteral(benchmark::State& state) {
     for (int run = 0; run <= kFastRuns; ++run) {
       RunState s = start;
       t0 = std::chrono::steady_clock::now();
-      iterate_ring(s);
-      measure_ring_distances(s, 1);
+      iterate_ring(s.par, s.glob, s.loop, s.ring);
+      measure_ring_distances(1, s.loop, s.ring);
       if (run > 0) fastSeconds = std::min(fastSeconds, seconds_since(t0));
-      steps = s.I1m;
-      if (std::memcmp(lit.Yr.row[0].data(), s.Yr.row[0].data(), sizeof(double) * (n3 + 3)) != 0 ||
-          st.Rmin != s.Rmin || st.imin != s.imin || st.jmin != s.jmin)
+      steps = s.ring.I1m;
+      if (std::memcmp(lit.Yr.row[0].data(), s.ring.Yr.row[0].data(), sizeof(double) * (n3 + 3)) != 0 ||
+          st.Rmin != s.ring.Rmin || st.imin != s.ring.imin || st.jmin != s.ring.jmin)
         state.SkipWithError("the fast ring differs from the literal one");
     }
   }
@@ -246,10 +246,14 @@ void BM_RingTableReplay(benchmark::State& state) {
   const std::string table = summary_table(n);
   for (auto _ : state) {
     RingTableRecords records(std::make_unique<textio::MemorySource>(table));
-    RunState s;
     bool open = false;
-    for (int Iring = 1; Iring <= n; ++Iring) open = records.replay(open, Iring, s).failed != nullptr;
-    benchmark::DoNotOptimize(s.okf);
+    double okf = 0.0;
+    for (int Iring = 1; Iring <= n; ++Iring) {
+      const TableReads reads = records.replay(open, Iring, 3);
+      open = reads.failed != nullptr;
+      okf = reads.values.okf;
+    }
+    benchmark::DoNotOptimize(okf);
   }
 }
 BENCHMARK(BM_RingTableReplay)->Arg(2000)->Arg(5000)->Arg(30000)->Unit(benchmark::kMillisecond);

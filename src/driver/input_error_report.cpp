@@ -2,8 +2,9 @@
 // values (Itab left out), written twice as one free-format record.
 #include "driver/input_error_report.hpp"
 
-#include "driver/parameter_echo.hpp"
-#include "driver/text12.hpp"
+#include "output/parameter_echo.hpp"
+#include "state/unit_numbers.hpp"
+#include "textio/text12.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/units.hpp"
 
@@ -11,23 +12,21 @@ namespace korvane2 {
 
 namespace {
 
-constexpr int kReportUnit = 3;
-
-void write_echo(textio::LineSink& sink, const RunState& s) {
+void write_echo(textio::LineSink& sink, const Parameters& par) {
   textio::FreeFormatWriter w(sink);
   w.begin_record();
   w.put_text("*01KV Error reading file Korvane2.dat *** ");
-  put_parameter_values(w, s, ItabInEcho::kLeftOut);
+  put_parameter_values(w, par, ItabInEcho::kLeftOut);
   w.end_record();
 }
 
 }  // namespace
 
-void write_input_error_report(const RunState& s) {
+void write_input_error_report(const FileNames& names, const Parameters& par) {
   auto& table = textio::units();
-  write_echo(table.console(), s);
-  table.open_unit(kReportUnit, textio::trim_name(view(s.fnErr)), textio::OpenStatus::kNone, false);
-  write_echo(*table.unit(kReportUnit), s);
+  write_echo(table.console(), par);
+  table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::OpenStatus::kNone, false);
+  write_echo(*table.unit(kReportUnit), par);
   table.close_unit(kReportUnit);
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "driver/text12.hpp"
+#include "textio/text12.hpp"
 #include "textio/file_names.hpp"
 #include "textio/units.hpp"
 
@@ -30,19 +30,19 @@ std::string real_text(double v) {
 
 }  // namespace
 
-bool check_output_names(const RunState& s) {
+bool check_output_names(const FileNames& names) {
   struct Named {
     const Text12* name;
     const char* role;
   };
-  const Named outputs[] = {{&s.fnErr, "report file"}, {&s.fnOut, "ring summary file"}};
-  const Named others[] = {{&s.fnPar, "parameter file"}, {&s.fnInp, "ring table"}, {&s.fnErr, "report file"}};
+  const Named outputs[] = {{&names.fnErr, "report file"}, {&names.fnOut, "ring summary file"}};
+  const Named others[] = {{&names.fnPar, "parameter file"}, {&names.fnInp, "ring table"}, {&names.fnErr, "report file"}};
   for (const Named& output : outputs) {
-    const std::string name = textio::trim_name(view(*output.name));
+    const std::string name = textio::trim_name(textio::view(*output.name));
     const textio::FileIdentity id = textio::identify_file(name);
     for (const Named& other : others) {
       if (other.name == output.name) break;
-      const std::string otherName = textio::trim_name(view(*other.name));
+      const std::string otherName = textio::trim_name(textio::view(*other.name));
       if (textio::same_file(id, textio::identify_file(otherName))) {
         refuse(std::string("the ") + output.role + " \"" + name + "\" is refused: it is the " + other.role + " \"" +
                otherName + "\" under another name; replace the link or the file");
@@ -53,10 +53,10 @@ bool check_output_names(const RunState& s) {
   return true;
 }
 
-bool check_initial_data_name(const RunState& s, const std::string& name, const std::string& origin) {
+bool check_initial_data_name(const FileNames& names, const std::string& name, const std::string& origin) {
   const textio::FileIdentity id = textio::identify_file(name);
-  for (const Text12* other : {&s.fnPar, &s.fnInp, &s.fnErr, &s.fnOut}) {
-    std::string otherName = textio::trim_name(view(*other));
+  for (const Text12* other : {&names.fnPar, &names.fnInp, &names.fnErr, &names.fnOut}) {
+    std::string otherName = textio::trim_name(textio::view(*other));
     if (textio::same_file(id, textio::identify_file(otherName))) {
       refuse(origin + ": the initial-data file name \"" + name + "\" is refused: it would replace \"" + otherName +
              "\"; give a name other than Korvane2.dat, rngtbinp.dat, Korvane2Err and rngtbout.dat");
@@ -66,30 +66,30 @@ bool check_initial_data_name(const RunState& s, const std::string& name, const s
   return true;
 }
 
-bool check_parameters(const RunState& s) {
-  if (s.NRing < 1) {
-    refuse("Korvane2.dat line 1: NRing = " + std::to_string(s.NRing) +
+bool check_parameters(const FileNames& names, const Parameters& par) {
+  if (par.NRing < 1) {
+    refuse("Korvane2.dat line 1: NRing = " + std::to_string(par.NRing) +
            " is refused: the number of rings must be at least 1");
     return false;
   }
-  if (s.N30 < 1) {
-    refuse("Korvane2.dat line 2: N30 = " + std::to_string(s.N30) +
+  if (par.N30 < 1) {
+    refuse("Korvane2.dat line 2: N30 = " + std::to_string(par.N30) +
            " is refused: the base number of bodies of a ring must be at least 1");
     return false;
   }
-  if (!(s.Ecc > -1.0 && s.Ecc < 1.0)) {
-    refuse("Korvane2.dat line 6: Ecc = " + real_text(s.Ecc) +
+  if (!(par.Ecc > -1.0 && par.Ecc < 1.0)) {
+    refuse("Korvane2.dat line 6: Ecc = " + real_text(par.Ecc) +
            " is refused: the eccentricity must lie strictly between -1 and 1");
     return false;
   }
-  const std::size_t bad = textio::find_control_character(view(s.fnIni));
+  const std::size_t bad = textio::find_control_character(textio::view(par.fnIni));
   if (bad != std::string_view::npos) {
     refuse("Korvane2.dat line 17 (fnIni): the initial-data file name is refused: it holds " +
-           textio::describe_control_character(view(s.fnIni), bad, kFieldColumn));
+           textio::describe_control_character(textio::view(par.fnIni), bad, kFieldColumn));
     return false;
   }
-  std::string name = textio::trim_name(view(s.fnIni));
-  if (!name.empty()) return check_initial_data_name(s, name, "Korvane2.dat line 17 (fnIni)");
+  std::string name = textio::trim_name(textio::view(par.fnIni));
+  if (!name.empty()) return check_initial_data_name(names, name, "Korvane2.dat line 17 (fnIni)");
   return true;
 }
 

@@ -2,101 +2,75 @@
 // and the constants and derived quantities set right after it.
 #include "driver/parameters.hpp"
 
-#include <cstring>
+#include <type_traits>
+#include <utility>
 
-#include "driver/text12.hpp"
+#include "state/parameter_lines.hpp"
+#include "state/physical_constants.hpp"
+#include "state/unit_numbers.hpp"
 #include "textio/fixed_column_reader.hpp"
+#include "textio/text12.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2 {
 
-using textio::FixedLayout;
-
-namespace {
-
-constexpr int kParameterUnit = 1;
-
-const char* const kNames[18] = {"NRing", "N30",  "Mstr", "Fcen", "R1au", "Ecc",
-                                "dRr",   "FN3",  "okf0", "Ctilt", "EPS",  "Irot",
-                                "Itab",  "Incl", "Rho",  "Phead", "fnIni", "Ntail"};
-
-// Runs one read statement; false at the first failed step.
-template <typename ReadValue>
-bool read_line(textio::CharSource& source, int line, FixedLayout layout, ReadValue readValue,
-               ParameterReadFailure& failure) {
+ParameterLineReading read_parameter_line(textio::CharSource& source, int line, Parameters& par) {
+  const ParameterLine& format = parameter_line(line);
   textio::FixedColumnReader reader;
-  int status = reader.begin_read(source, layout);
-  if (status == 0) status = readValue(reader);
+  int status = reader.begin_read(source, format.layout);
+  if (status == 0)
+    status = visit_parameter(par, format, [&reader](auto& value) {
+      using Value = std::remove_reference_t<decltype(value)>;
+      if constexpr (std::is_same_v<Value, std::int32_t>) return reader.read_integer(value);
+      else if constexpr (std::is_same_v<Value, double>) return reader.read_double(value);
+      else return reader.read_text(value);
+    });
   if (status == 0) status = reader.end_read();
-  if (status == 0) return true;
-  failure.line = line;
-  failure.firstColumn = reader.first_column();
-  failure.lastColumn = reader.last_column();
-  failure.fieldText = reader.field_text();
-  failure.status = status;
-  return false;
+  return {status, reader.first_column(), reader.last_column(), reader.field_text()};
 }
 
-}  // namespace
-
-const char* parameter_name(int line) { return line >= 1 && line <= 18 ? kNames[line - 1] : "?"; }
-
-void assign_file_names(RunState& s) {
-  s.fnPar = make_text12("Korvane2.dat");
-  s.fnErr = make_text12("Korvane2Err");
-  s.fnOut = make_text12("rngtbout.dat");
-  s.fnInp = make_text12("rngtbinp.dat");
+void assign_file_names(FileNames& names) {
+  names.fnPar = textio::make_text12("Korvane2.dat");
+  names.fnErr = textio::make_text12("Korvane2Err");
+  names.fnOut = textio::make_text12("rngtbout.dat");
+  names.fnInp = textio::make_text12("rngtbinp.dat");
 }
 
-bool read_parameters(RunState& s, ParameterReadFailure& failure) {
+bool read_parameters(const FileNames& names, Parameters& par, ParameterReadFailure& failure) {
   auto& table = textio::units();
-  table.open_unit(kParameterUnit, textio::trim_name(view(s.fnPar)), textio::OpenStatus::kOld, false);
+  table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::OpenStatus::kOld, false);
   textio::CharSource& in = *table.unit(kParameterUnit);
-
-  auto integer = [&](std::int32_t& v) { return [&v](textio::FixedColumnReader& r) { return r.read_integer(v); }; };
-  auto real = [&](double& v) { return [&v](textio::FixedColumnReader& r) { return r.read_double(v); }; };
-  auto text = [&](Text12& v) { return [&v](textio::FixedColumnReader& r) { return r.read_text(v); }; };
-  constexpr FixedLayout I = FixedLayout::kInteger12, D = FixedLayout::kDouble11_5, A = FixedLayout::kText12;
-
-  bool ok = read_line(in, 1, I, integer(s.NRing), failure) && read_line(in, 2, I, integer(s.N30), failure) &&
-            read_line(in, 3, D, real(s.Mstr), failure) && read_line(in, 4, D, real(s.Fcen), failure) &&
-            read_line(in, 5, D, real(s.R1au), failure) && read_line(in, 6, D, real(s.Ecc), failure) &&
-            read_line(in, 7, D, real(s.dRr), failure) && read_line(in, 8, D, real(s.FN3), failure) &&
-            read_line(in, 9, D, real(s.okf0), failure) && read_line(in, 10, D, real(s.Ctilt), failure) &&
-            read_line(in, 11, D, real(s.EPS), failure) && read_line(in, 12, I, integer(s.Irot), failure) &&
-            read_line(in, 13, I, integer(s.Itab), failure) && read_line(in, 14, D, real(s.Incl), failure) &&
-            read_line(in, 15, D, real(s.Rho), failure) && read_line(in, 16, D, real(s.Phead), failure) &&
-            read_line(in, 17, A, text(s.fnIni), failure) && read_line(in, 18, I, integer(s.Ntail), failure);
-  if (ok) table.close_unit(kParameterUnit);
-  return ok;
+  for (int line = 1; line <= kParameterLineCount; ++line) {
+    ParameterLineReading reading = read_parameter_line(in, line, par);
+    if (reading.status != 0) {
+      static_cast<ParameterLineReading&>(failure) = std::move(reading);
+      failure.line = line;
+      return false;
+    }
+  }
+  table.close_unit(kParameterUnit);
+  return true;
 }
 
-void set_constants(RunState& s) {
-  s.Pi = 3.141592653589793;
-  s.Pi2 = s.Pi * 2.0;
-  s.Ibeg = 1;
-  s.Irtb = 1;
-  s.Zero = 0.0;
-  s.G = 6.67259e-11;
-  s.AU = 149597870691.0;
-  s.Ysid = 365.25636042;
-  s.Day = 86400.0;
-  s.Pw32 = 1.5;
-  s.Pw13 = 0.3333333333333333;
-  s.Rminn = 1e99;
+void set_constants(Constants& con) {
+  con.Pi = 3.141592653589793;
+  con.Pi2 = con.Pi * 2.0;
+  con.Ibeg = 1;
+  con.Zero = 0.0;
+  con.G = kGravitationalConstant;
+  con.AU = kAstronomicalUnit;
+  con.Ysid = kSiderealYearDays;
+  con.Day = kDay;
+  con.Pw32 = 1.5;
+  con.Pw13 = 0.3333333333333333;
 }
 
-void derive_global_quantities(RunState& s) {
-  s.Mcen = s.Fcen * s.Mstr;
-  s.Mrng = s.Mstr - s.Fcen * s.Mstr;
-  s.dFi = s.Pi2 / static_cast<double>(s.NRing);
-  s.N3 = s.N30;
-  s.NB = 1;
-  s.NBprev = 0;
-  s.Mbr = s.Mrng / static_cast<double>(s.N3);
-  s.Mint = s.Mcen;
-  s.R1 = s.R1au * s.AU;
-  s.Qe = -(1.0 / (s.Ecc + 1.0));
+void derive_global_quantities(const Parameters& par, const Constants& con, GlobalQuantities& glob) {
+  glob.Mcen = par.Fcen * par.Mstr;
+  glob.Mrng = par.Mstr - par.Fcen * par.Mstr;
+  glob.dFi = con.Pi2 / static_cast<double>(par.NRing);
+  glob.R1 = par.R1au * con.AU;
+  glob.Qe = -(1.0 / (par.Ecc + 1.0));
 }
 
 }  // namespace korvane2

@@ -4,31 +4,41 @@
 
 #include <string>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
+#include "textio/char_source.hpp"
 
 namespace korvane2 {
 
-// Where reading the parameter file stopped, for the diagnostic line on standard error.
-struct ParameterReadFailure {
-  int line = 0;            // parameter line 1..18
-  int firstColumn = 0;     // columns of the field
+// What the read statement of one parameter line did: its read status (0 when the line
+// was read) and the field's columns and characters as they stood in the line.
+struct ParameterLineReading {
+  int status = 0;
+  int firstColumn = 0;
   int lastColumn = 0;
-  std::string fieldText;   // the field's characters as they stood in the line
-  int status = 0;          // read status
+  std::string fieldText;
+};
+
+// Where reading the parameter file stopped, for the diagnostic line on standard error.
+struct ParameterReadFailure : ParameterLineReading {
+  int line = 0;  // parameter line 1..18
 };
 
 // Assigns the four built-in file names.
-void assign_file_names(RunState& s);
+void assign_file_names(FileNames& names);
+
+// Runs the read statement of parameter line `line` (1..18) on `source` into its member
+// of `par`, which keeps its value when the field cannot be read.
+ParameterLineReading read_parameter_line(textio::CharSource& source, int line, Parameters& par);
 
 // Opens unit 1, reads the eighteen lines and closes unit 1. Returns false at the first
-// failed step of any line (unit 1 then stays open), with `failure` describing it.
-bool read_parameters(RunState& s, ParameterReadFailure& failure);
+// failed step of any line (unit 1 then stays open), with `failure` describing it; the
+// lines before it have set their parameters.
+bool read_parameters(const FileNames& names, Parameters& par, ParameterReadFailure& failure);
 
-// Sets the constants, then the global derived quantities, in their order.
-void set_constants(RunState& s);
-void derive_global_quantities(RunState& s);
+// Sets the constants.
+void set_constants(Constants& con);
 
-// Name of the parameter of a line (1..18), as the program's messages call it.
-const char* parameter_name(int line);
+// The global derived quantities, in their order.
+void derive_global_quantities(const Parameters& par, const Constants& con, GlobalQuantities& glob);
 
 }  // namespace korvane2

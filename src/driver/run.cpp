@@ -15,31 +15,35 @@
 #include "driver/input_error_report.hpp"
 #include "driver/parameter_checks.hpp"
 #include "driver/parameters.hpp"
-#include "driver/run_state.hpp"
-#include "driver/text12.hpp"
 #include "driver/worker_threads.hpp"
 #include "output/initial_data_file.hpp"
+#include "output/report_files.hpp"
+#include "output/ring_reports.hpp"
 #include "output/structure_report.hpp"
 #include "rings/ring_closure.hpp"
 #include "rings/ring_distances.hpp"
 #include "rings/ring_iteration.hpp"
 #include "rings/ring_placement.hpp"
 #include "rings/ring_quantities.hpp"
-#include "rings/ring_reports.hpp"
 #include "rings/ring_table.hpp"
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "structure/structure_warnings.hpp"
+#include "state/run_state.hpp"
+#include "state/unit_numbers.hpp"
 #include "textio/run_signals.hpp"
+#include "textio/text12.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2 {
 
-namespace {
+using textio::kExitComplete;
+using textio::kExitFlawedStructure;
+using textio::kExitIterationStop;
+using textio::kExitRunTimeFailure;
+using textio::kExitUnusableInput;
 
-constexpr int kReportUnit = 3;
-constexpr int kSummaryUnit = 6;
-constexpr int kInitialDataUnit = 5;
+namespace {
 
 const char kUsage[] =
     "Usage: korvane2 [INITIAL-DATA-FILE-NAME]\n"
@@ -63,55 +67,55 @@ void print(const char* text) { textio::write_all(STDOUT_FILENO, text, std::strle
 
 // The iteration of a ring, with a progress line on a terminal while a long ring is built;
 // the line is gone before anything else is written.
-bool iterate_ring_showing_progress(RunState& s, int Iring) {
-  textio::ProgressLine progress("ring " + std::to_string(Iring) + " of " + std::to_string(s.NRing),
-                                ring_chain_turns(s.N3));
-  return iterate_ring(s, KernelPath::kAuto, &progress);
+bool iterate_ring_showing_progress(const RunState& s, int Iring, Ring& ring) {
+  textio::ProgressLine progress("ring " + std::to_string(Iring) + " of " + std::to_string(s.par.NRing),
+                                ring_chain_turns(s.loop.N3));
+  return iterate_ring(s.par, s.glob, s.loop, ring, KernelPath::kAuto, &progress);
 }
 
 // The ring loop; false when the iteration of a ring stopped the run.
 bool build_rings(RunState& s) {
-  for (int Iring = 1; Iring <= s.NRing; ++Iring) {
-    start_ring(s, Iring);
-    read_ring_table(s, Iring);
-    compute_ring_quantities(s, Iring);
-    if (!iterate_ring_showing_progress(s, Iring)) return false;
-    check_ring_closure(s, Iring);
-    place_ring(s, Iring);
-    measure_ring_distances(s, Iring);
-    write_ring_reports(s, Iring);
+  start_ring_loop(s.par, s.glob, s.loop);
+  for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
+    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    if (!iterate_ring_showing_progress(s, Iring, s.ring)) return false;
+    check_ring_closure(s.par, s.ring, Iring, s.loop);
+    place_ring(s.par, s.loop, s.ring, Iring, s.str);
+    measure_ring_distances(Iring, s.loop, s.ring);
+    write_ring_reports(s.par, s.loop, s.ring, Iring);
   }
   return true;
 }
 
 int run_phases(RunState& s) {
-  auto& table = textio::units();
-  assign_file_names(s);
-  if (!check_output_names(s)) return kExitUnusableInput;
+  assign_file_names(s.names);
+  if (!check_output_names(s.names)) return kExitUnusableInput;
   ParameterReadFailure failure;
-  if (!read_parameters(s, failure)) {
-    write_input_error_report(s);
+  if (!read_parameters(s.names, s.par, failure)) {
+    write_input_error_report(s.names, s.par);
     return kExitUnusableInput;
   }
-  if (!check_parameters(s)) return kExitUnusableInput;
-  set_constants(s);
-  derive_global_quantities(s);
-  table.open_unit(kReportUnit, textio::trim_name(view(s.fnErr)), textio::OpenStatus::kNone, false);
-  table.open_unit(kSummaryUnit, textio::trim_name(view(s.fnOut)), textio::OpenStatus::kNone, false);
+  if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
+  set_constants(s.con);
+  derive_global_quantities(s.par, s.con, s.glob);
+  open_report_files(s.names);
 
   if (!build_rings(s)) return kExitIterationStop;
-  table.close_unit(kSummaryUnit);
-  convert_to_structure_units(s);
-  bring_into_frame(s);
-  warn_about_structure(s);
-  write_structure_report(s);
+  close_ring_summary();
+  convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
+  bring_into_frame(s.par, s.con, s.loop, s.str);
+  warn_about_structure(s.loop, s.str);
+  write_structure_report(s.names, s.par, s.loop, s.str);
+  close_report_file();
 
-  std::string name = table.resolve_name(kInitialDataUnit, view(s.fnIni));
-  if (textio::trim_name(view(s.fnIni)).empty() &&
-      !check_initial_data_name(s, name, "the initial-data file name given for a blank line 17"))
+  std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
+  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
+      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
     return kExitUnusableInput;
-  write_initial_data_file(s, name);
-  return s.ringsNotClosed > 0 || s.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
+  write_initial_data_file(s.par, s.con, s.loop, s.str, name);
+  return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
 }
 
 }  // namespace

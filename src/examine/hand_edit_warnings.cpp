@@ -13,7 +13,6 @@ namespace korvane2::examine {
 
 namespace {
 
-constexpr int kLabelColumns = 59;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -70,10 +69,6 @@ std::string with_point(const std::string& text) {
 
 }  // namespace
 
-int field_first_column() { return kLabelColumns + 1; }
-
-int field_last_column(textio::FixedLayout layout) { return layout == textio::FixedLayout::kDouble11_5 ? 70 : 71; }
-
 std::string in_quotes(std::string_view text) {
   std::string out(1, '"');
   out.append(visible(text));
@@ -95,7 +90,8 @@ std::string visible(std::string_view text) {
 std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio::FixedLayout layout) {
   std::vector<HandEditWarning> w;
   const std::string_view line = usable(rawLine);
-  const int first = field_first_column(), last = field_last_column(layout);
+  const textio::FieldFormat columns = textio::field_format(layout);
+  const int first = columns.firstColumn, last = columns.lastColumn;
   const bool numeric = layout != textio::FixedLayout::kText12;
   const std::string range_of_field = range(first, last);
 
@@ -183,7 +179,7 @@ std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio
     }
     if (layout == textio::FixedLayout::kDouble11_5 && !compact.empty() && compact.find('.') == std::string::npos) {
       double value = 0.0;
-      if (textio::convert_double(compact, 5, true, value) == textio::kReadOk && value != 0.0)
+      if (textio::convert_double(compact, columns.impliedDecimals, true, value) == textio::kReadOk && value != 0.0)
         w.push_back({first, last, in_quotes(compact) + " has no decimal point, so it has five implied decimals and "
                                   "reads as " + exact_real(value) + "; write " + in_quotes(with_point(compact)) +
                                   " if that is what is meant"});

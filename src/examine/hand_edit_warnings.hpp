@@ -16,10 +16,6 @@ struct HandEditWarning {
   std::string message;
 };
 
-// The columns of a layout's field.
-int field_first_column();
-int field_last_column(textio::FixedLayout layout);
-
 // Warnings for one line (its bytes without the LF) read with `layout`.
 std::vector<HandEditWarning> hand_edit_warnings(std::string_view line, textio::FixedLayout layout);
 

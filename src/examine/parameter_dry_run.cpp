@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,22 +14,24 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "driver/parameter_checks.hpp"
 #include "driver/parameters.hpp"
-#include "driver/run_state.hpp"
-#include "driver/text12.hpp"
 #include "examine/fault_prediction.hpp"
 #include "examine/hand_edit_warnings.hpp"
-#include "examine/physical_constants.hpp"
 #include "examine/text_format.hpp"
 #include "rings/ring_quantities.hpp"
 #include "rings/ring_table.hpp"
+#include "state/parameter_lines.hpp"
+#include "state/physical_constants.hpp"
+#include "state/run_state.hpp"
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
+#include "textio/text12.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::examine {
@@ -39,46 +40,29 @@ namespace {
 
 using textio::FixedLayout;
 
-constexpr int kLines = 18;
-constexpr FixedLayout I = FixedLayout::kInteger12, D = FixedLayout::kDouble11_5, A = FixedLayout::kText12;
-// The layout of every line of the parameter file, in file order.
-constexpr FixedLayout kLayouts[kLines] = {I, I, D, D, D, D, D, D, D, D, D, I, I, D, D, D, A, I};
 constexpr std::size_t kNameLength = 12;
 
-// What the fixed-column reader took from one line.
-struct LineReading {
-  int status = 0;
-  std::string fieldText;
-  std::int32_t integer = 0;
-  double real = 0.0;
-  Text12 text{};
+// What the read statement of each line took from the bytes, into parameters of its own,
+// up to the first line that cannot be read.
+struct LineReadings {
+  std::vector<ParameterLineReading> lines;
+  Parameters values;
 };
 
-std::vector<LineReading> read_lines(std::string_view bytes) {
-  std::vector<LineReading> lines;
+LineReadings read_lines(std::string_view bytes) {
+  LineReadings r;
   textio::MemorySource src(bytes);
-  for (int line = 1; line <= kLines; ++line) {
-    LineReading r;
-    textio::FixedColumnReader reader;
-    const FixedLayout layout = kLayouts[line - 1];
-    r.status = reader.begin_read(src, layout);
-    if (r.status == 0) {
-      if (layout == I) r.status = reader.read_integer(r.integer);
-      if (layout == D) r.status = reader.read_double(r.real);
-      if (layout == A) r.status = reader.read_text(r.text);
-    }
-    r.fieldText = reader.field_text();
-    if (r.status == 0) r.status = reader.end_read();
-    lines.push_back(r);
-    if (r.status != 0) break;
+  for (int line = 1; line <= kParameterLineCount; ++line) {
+    r.lines.push_back(read_parameter_line(src, line, r.values));
+    if (r.lines.back().status != 0) break;
   }
-  return lines;
+  return r;
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
-  while (start < bytes.size() && lines.size() < static_cast<std::size_t>(kLines)) {
+  while (start < bytes.size() && lines.size() < static_cast<std::size_t>(kParameterLineCount)) {
     std::size_t lf = bytes.find('\n', start);
     if (lf == std::string_view::npos) lf = bytes.size();
     lines.push_back(bytes.substr(start, lf - start));
@@ -87,35 +71,14 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
   return lines;
 }
 
-// The parameter of a line as the parameter phase stored it.
-std::string stored_value(const RunState& s, int line) {
-  switch (line) {
-    case 1: return std::to_string(s.NRing);
-    case 2: return std::to_string(s.N30);
-    case 3: return exact_real(s.Mstr);
-    case 4: return exact_real(s.Fcen);
-    case 5: return exact_real(s.R1au);
-    case 6: return exact_real(s.Ecc);
-    case 7: return exact_real(s.dRr);
-    case 8: return exact_real(s.FN3);
-    case 9: return exact_real(s.okf0);
-    case 10: return exact_real(s.Ctilt);
-    case 11: return exact_real(s.EPS);
-    case 12: return std::to_string(s.Irot);
-    case 13: return std::to_string(s.Itab);
-    case 14: return exact_real(s.Incl);
-    case 15: return exact_real(s.Rho);
-    case 16: return exact_real(s.Phead);
-    case 17: return in_quotes(view(s.fnIni));
-    case 18: return std::to_string(s.Ntail);
-  }
-  return {};
-}
-
-std::string read_value(const LineReading& r, FixedLayout layout) {
-  if (layout == I) return std::to_string(r.integer);
-  if (layout == D) return exact_real(r.real);
-  return in_quotes(std::string_view(r.text.data(), r.text.size()));
+// The parameter of a line as the parameters hold it.
+std::string value_text(const Parameters& par, int line) {
+  return visit_parameter(par, parameter_line(line), [](const auto& value) -> std::string {
+    using Value = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, std::int32_t>) return std::to_string(value);
+    else if constexpr (std::is_same_v<Value, double>) return exact_real(value);
+    else return in_quotes(textio::view(value));
+  });
 }
 
 // Runs in the parameter file's directory for as long as it lives, as a run would.
@@ -148,14 +111,10 @@ struct UnitsClosed {
   ~UnitsClosed() { textio::units().end_run(true); }
 };
 
-const double kNotRead = std::bit_cast<double>(std::uint64_t{0x7ff8dead5eed0000});
-
-bool not_read(double v) { return std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(kNotRead); }
-
 // The stages of the computations a dry run foretells the faults of: ring Iring's start,
 // table record and quantities are stage Iring, the structure units stage NRing + 1, the
 // frame with the radii stage NRing + 2.
-int units_stage(const RunState& s) { return s.NRing + 1; }
+int units_stage(const RunState& s) { return s.par.NRing + 1; }
 
 // What a run computes besides the iteration and what hangs on its positions: every
 // ring's start, table record and quantities, then the structure units and the frame with
@@ -163,21 +122,21 @@ int units_stage(const RunState& s) { return s.NRing + 1; }
 // ring at the origin (the units and the radii depend on the masses only).
 void compute_without_iteration(RunState& s, int& stage) {
   std::vector<double> ringMasses;
-  for (int Iring = 1; Iring <= s.NRing; ++Iring) {
+  for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
-    start_ring(s, Iring);
-    read_ring_table(s, Iring);
-    compute_ring_quantities(s, Iring);
-    ringMasses.push_back(s.Mbr);
+    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    ringMasses.push_back(s.loop.Mbr);
   }
-  s.NB = s.NRing + 1;
-  for (std::vector<double>* a : {&s.Mb, &s.Xb, &s.Yb, &s.Zb, &s.VXb, &s.VYb, &s.VZb})
-    a->assign(static_cast<std::size_t>(s.NB) + 1, 0.0);
-  std::copy(ringMasses.begin(), ringMasses.end(), s.Mb.begin() + 2);
+  s.loop.NB = s.par.NRing + 1;
+  for (std::vector<double>* a : {&s.str.Mb, &s.str.Xb, &s.str.Yb, &s.str.Zb, &s.str.VXb, &s.str.VYb, &s.str.VZb})
+    a->assign(static_cast<std::size_t>(s.loop.NB) + 1, 0.0);
+  std::copy(ringMasses.begin(), ringMasses.end(), s.str.Mb.begin() + 2);
   stage = units_stage(s);
-  convert_to_structure_units(s);
+  convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
   stage = units_stage(s) + 1;
-  bring_into_frame(s);
+  bring_into_frame(s.par, s.con, s.loop, s.str);
 }
 
 std::string indented(const std::string& report) {
@@ -208,9 +167,9 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
   };
   out << row(std::vector<std::string>(std::begin(titles), std::end(titles)));
   bool ctiltFromTable = false, mbrFromTable = false;
-  const int faultRing = fault.faulted && fault.stage <= s.NRing ? fault.stage : 0;
+  const int faultRing = fault.faulted && fault.stage <= s.par.NRing ? fault.stage : 0;
   std::string counts;
-  for (int Iring = 1; Iring <= s.NRing; ++Iring) {
+  for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     out.flush();
     if (Iring == faultRing) {
       out << format("A run stops at ring %d: its quantities divide by zero, overflow or take an invalid operation, "
@@ -219,20 +178,15 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
           << indented(fault.report);
       return 2;
     }
-    start_ring(s, Iring);
-    const double okf = s.okf, Rring = s.Rring, Ctilt = s.Ctilt, Mbr = s.Mbr;
-    s.okf = s.Rring = s.Ctilt = s.Mbr = kNotRead;
-    read_ring_table(s, Iring);
-    const bool okfTable = !not_read(s.okf), RringTable = !not_read(s.Rring);
-    if (!okfTable) s.okf = okf;
-    if (!RringTable) s.Rring = Rring;
-    if (not_read(s.Ctilt)) s.Ctilt = Ctilt;
-    else ctiltFromTable = true;
-    if (not_read(s.Mbr)) s.Mbr = Mbr;
-    else mbrFromTable = true;
-    const bool N3Table = s.ringN3FromTable;
+    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    const RingTableValues table = read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table);
+    take_ring_table_values(table, s.par, s.loop, s.ring);
+    const bool okfTable = table.items.has(kTableOkf), RringTable = table.items.has(kTableRring);
+    ctiltFromTable = ctiltFromTable || table.items.has(kTableCtilt);
+    mbrFromTable = mbrFromTable || table.items.has(kTableMbr);
+    const bool N3Table = table.N3FromTable;
     try {
-      compute_ring_quantities(s, Iring);
+      compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
     } catch (const std::bad_alloc&) {
       out << format("A run stops at ring %d: its arrays need more memory than the machine has, which ends the run "
                     "with exit status 1 and the message that there is not enough memory.\n",
@@ -241,15 +195,15 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     }
 
     auto marked = [](std::string value, bool fromTable) { return value + (fromTable ? "*" : " "); };
-    out << row({std::to_string(Iring), marked(std::to_string(s.N3), N3Table),
-                marked(exact_real(s.Rring), RringTable), format("%.6g", s.Rring / kAstronomicalUnit) + " ",
-                marked(exact_real(s.Mbr), mbrFromTable), marked(exact_real(s.okf), okfTable),
-                marked(exact_real(s.Ctilt), ctiltFromTable), format("%.8g", s.Tyear) + " "});
-    counts += " + " + std::to_string(s.N3);
+    out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
+                marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
+                marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
+                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
+    counts += " + " + std::to_string(s.loop.N3);
   }
   if (tableExists) out << "  * from the ring table rngtbinp.dat; the other values from the parameter file and the ring formulas\n";
-  out << report_line("bodies in all", "1" + counts + format(" = %d", s.NB));
-  out << report_line("total mass", exact_real(static_cast<double>(s.N3) * s.Mbr + s.Mint) + " kg");
+  out << report_line("bodies in all", "1" + counts + format(" = %d", s.loop.NB));
+  out << report_line("total mass", exact_real(static_cast<double>(s.loop.N3) * s.loop.Mbr + s.loop.Mint) + " kg");
   if (fault.faulted) {
     out << (fault.stage == units_stage(s)
                 ? std::string("A run stops when it converts the structure to its units (mass, length and time unit "
@@ -292,7 +246,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     return 2;
   }
 
-  const std::vector<LineReading> readings = read_lines(bytes);
+  const LineReadings readings = read_lines(bytes);
   const std::vector<std::string_view> rawLines = split_lines(bytes);
 
   RunDirectory directory(file.parent_path());
@@ -303,13 +257,13 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   UnitsClosed closeUnits;
   auto state = std::make_unique<RunState>();
   RunState& s = *state;
-  assign_file_names(s);
-  s.fnPar = make_text12(base);
+  assign_file_names(s.names);
+  s.names.fnPar = textio::make_text12(base);
 
   ParameterReadFailure failure;
   bool complete = false;
   try {
-    complete = read_parameters(s, failure);
+    complete = read_parameters(s.names, s.par, failure);
   } catch (const textio::RunTermination&) {
     err << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
     return 2;
@@ -317,24 +271,24 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
 
   out << section("Parameter file " + path + ", as korvane2 reads it");
   out << format("  %4s  %-6s %-8s %-16s %s\n", "line", "name", "columns", "field text", "value");
-  const int shown = complete ? kLines : failure.line - 1;
+  const int shown = complete ? kParameterLineCount : failure.line - 1;
   std::vector<std::string> warnings;
   for (int line = 1; line <= shown; ++line) {
-    const FixedLayout layout = kLayouts[line - 1];
-    const std::string value = stored_value(s, line);
-    if (static_cast<std::size_t>(line) > readings.size() || readings[static_cast<std::size_t>(line - 1)].status != 0 ||
-        read_value(readings[static_cast<std::size_t>(line - 1)], layout) != value) {
+    const FixedLayout layout = parameter_line(line).layout;
+    const std::string value = value_text(s.par, line);
+    if (static_cast<std::size_t>(line) > readings.lines.size() ||
+        readings.lines[static_cast<std::size_t>(line - 1)].status != 0 || value_text(readings.values, line) != value) {
       err << "korvane2-inspect: internal error: line " << line
           << " reads differently line by line and in the parameter phase (" << value << ")\n";
       return 2;
     }
-    const LineReading& r = readings[static_cast<std::size_t>(line - 1)];
-    out << format("  %4d  %-6s %d-%-5d %-16s %s\n", line, parameter_name(line), field_first_column(),
-                  field_last_column(layout), in_quotes(r.fieldText).c_str(), value.c_str());
+    const ParameterLineReading& r = readings.lines[static_cast<std::size_t>(line - 1)];
+    out << format("  %4d  %-6s %d-%-5d %-16s %s\n", line, parameter_name(line), r.firstColumn, r.lastColumn,
+                  in_quotes(r.fieldText).c_str(), value.c_str());
     if (static_cast<std::size_t>(line) <= rawLines.size())
       for (const HandEditWarning& w : hand_edit_warnings(rawLines[static_cast<std::size_t>(line - 1)], layout))
         warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) + w.message);
-    if (layout == A && textio::trim_name(view(s.fnIni)).empty())
+    if (layout == FixedLayout::kText12 && textio::trim_name(textio::view(s.par.fnIni)).empty())
       warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) +
                          "the name is blank: a run takes the initial-data file name from its first argument, or asks "
                          "for it on the console");
@@ -358,13 +312,14 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     return 2;
   }
   out.flush();
-  if (!check_parameters(s)) {
+  if (!check_parameters(s.names, s.par)) {
     out << "A run refuses this parameter file (the reason is on standard error) and ends with exit status 2.\n";
     return 2;
   }
-  set_constants(s);
-  derive_global_quantities(s);
-  const bool tableExists = std::filesystem::exists(textio::trim_name(view(s.fnInp)));
+  set_constants(s.con);
+  derive_global_quantities(s.par, s.con, s.glob);
+  start_ring_loop(s.par, s.glob, s.loop);
+  const bool tableExists = std::filesystem::exists(textio::trim_name(textio::view(s.names.fnInp)));
   out.flush();
   const FaultPrediction fault = predict_arithmetic_fault([&s](int& stage) { compute_without_iteration(s, stage); });
   try {

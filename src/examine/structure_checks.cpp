@@ -6,7 +6,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "examine/physical_constants.hpp"
+#include "state/physical_constants.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {

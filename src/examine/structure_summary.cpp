@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "examine/physical_constants.hpp"
+#include "state/physical_constants.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {
@@ -35,7 +35,7 @@ std::string units_section(const InitialData& d) {
   out += report_line("length unit Runit", format("%.16e m = %.10g AU", Runit, Runit / kAstronomicalUnit));
   out += report_line("velocity unit 1/Vfac", format("%.16e m/s", velocity));
   out += report_line("time unit Runit/velocity", format("%.16e s = %.10g days = %.10g sidereal years", time,
-                                                        time / kDay, time / kSiderealYear));
+                                                        time / kDay, time / (kSiderealYearDays * kDay)));
   out += report_line("G Mtot t^2 / Runit^3",
                      format("%.16g (G = %g m^3 kg^-1 s^-2)", kGravitationalConstant * Mtot * time * time /
                                                                  (Runit * Runit * Runit),

@@ -1,16 +1,15 @@
 // Closing section of the report file, eleven free-format records on unit 3.
 #include "output/structure_report.hpp"
 
-#include "driver/parameter_echo.hpp"
-#include "driver/text12.hpp"
+#include "output/parameter_echo.hpp"
+#include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
+#include "textio/text12.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2 {
 
 namespace {
-
-constexpr int kReportUnit = 3;
 
 void text_record(textio::FreeFormatWriter& w, std::string_view text) {
   w.begin_record();
@@ -27,40 +26,38 @@ void triple_record(textio::FreeFormatWriter& w, const Triple& v) {
 
 }  // namespace
 
-void write_structure_report(const RunState& s) {
+void write_structure_report(const FileNames& names, const Parameters& par, const RingLoop& loop, const Structure& str) {
   textio::FreeFormatWriter w(*textio::units().unit(kReportUnit));
   text_record(w, "******  Parameters of all structure   ******");
 
   w.begin_record();
   w.put_text("The minimal distance between bodies ");
-  w.put_integer(s.iRminn);
+  w.put_integer(loop.iRminn);
   w.put_text(" and ");
-  w.put_integer(s.jRminn);
+  w.put_integer(loop.jRminn);
   w.put_text(" Rminn = ");
-  w.put_double(s.Rminn);
+  w.put_double(loop.Rminn);
   w.put_text(" is in ");
-  w.put_integer(s.ringRminn);
+  w.put_integer(loop.ringRminn);
   w.put_text(" ring.");
   w.end_record();
 
   text_record(w, "Coordinates and velocities of the system baricentre");
-  triple_record(w, s.Xbar);
-  triple_record(w, s.Vbar);
+  triple_record(w, str.Xbar);
+  triple_record(w, str.Vbar);
   text_record(w, "Initial undimensional coordinates and velocities");
   text_record(w, "             of the 1-st body");
-  triple_record(w, s.Xu.v[2]);
-  triple_record(w, s.Vu.v[2]);
+  triple_record(w, str.Xu.v[2]);
+  triple_record(w, str.Vu.v[2]);
 
   w.begin_record();
   w.put_text("Initial data in file ");
-  w.put_text(view(s.fnPar));
+  w.put_text(textio::view(names.fnPar));
   w.end_record();
 
   w.begin_record();
-  put_parameter_values(w, s, ItabInEcho::kIncluded);
+  put_parameter_values(w, par, ItabInEcho::kIncluded);
   w.end_record();
-
-  textio::units().close_unit(kReportUnit);
 }
 
 }  // namespace korvane2

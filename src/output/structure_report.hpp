@@ -1,12 +1,11 @@
 // The closing section of the report file: smallest distance, barycentre, the first ring
-// body before the move to the barycentre and the echo of every parameter; then the
-// report file is closed.
+// body before the move to the barycentre and the echo of every parameter.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-void write_structure_report(const RunState& s);
+void write_structure_report(const FileNames& names, const Parameters& par, const RingLoop& loop, const Structure& str);
 
 }  // namespace korvane2

@@ -11,7 +11,7 @@ namespace korvane2 {
 void refuse_ring(int Iring, const std::string& why) {
   std::string line = "korvane2: ring " + std::to_string(Iring) + ": " + why + "\n";
   textio::write_all(STDERR_FILENO, line.data(), line.size());
-  throw textio::RunTermination{2};
+  throw textio::RunTermination{textio::kExitUnusableInput};
 }
 
 }  // namespace korvane2

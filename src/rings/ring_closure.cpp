@@ -11,26 +11,26 @@
 
 namespace korvane2 {
 
-void check_ring_closure(RunState& s, int Iring) {
+void check_ring_closure(const Parameters& par, const Ring& ring, int Iring, RingLoop& loop) {
   // |okf2 - okf1| / |okf2|: okf2 is not zero after a completed iteration.
-  const double change = std::fabs(s.okf2 - s.okf1) / std::fabs(s.okf2);
-  if (s.endedOnTest && change <= s.EPS) return;
-  ++s.ringsNotClosed;
+  const double change = std::fabs(ring.okf2 - ring.okf1) / std::fabs(ring.okf2);
+  if (ring.endedOnTest && change <= par.EPS) return;
+  ++loop.ringsNotClosed;
 
   using textio::warning_number;
-  const std::string where = "ring " + std::to_string(Iring) + " (bodies " + std::to_string(s.NB - s.N3 + 1) +
-                            " to " + std::to_string(s.NB) + " of the initial-data file)";
+  const std::string where = "ring " + std::to_string(Iring) + " (bodies " + std::to_string(loop.NB - loop.N3 + 1) +
+                            " to " + std::to_string(loop.NB) + " of the initial-data file)";
   const std::string how =
-      s.endedOnTest ? "the iteration stopped at step " + std::to_string(s.I1m) + " on the negative coefficient okf2 = " +
-                          warning_number(s.okf2, 6) + ", whose relative change " + warning_number(change) +
-                          " exceeds EPS = " + warning_number(s.EPS)
-                    : "the iteration ran all " + std::to_string(s.I1m) + " steps without its relative change of okf " +
-                          "coming within EPS = " + warning_number(s.EPS) + " (last change " +
+      ring.endedOnTest ? "the iteration stopped at step " + std::to_string(ring.I1m) + " on the negative coefficient okf2 = " +
+                          warning_number(ring.okf2, 6) + ", whose relative change " + warning_number(change) +
+                          " exceeds EPS = " + warning_number(par.EPS)
+                    : "the iteration ran all " + std::to_string(ring.I1m) + " steps without its relative change of okf " +
+                          "coming within EPS = " + warning_number(par.EPS) + " (last change " +
                           warning_number(change) + ")";
-  const std::string advice = s.endedOnTest ? "start okf0 (line 9, or the ring table) near a positive root"
+  const std::string advice = ring.endedOnTest ? "start okf0 (line 9, or the ring table) near a positive root"
                                            : "start okf0 (line 9, or the ring table) nearer a root or raise EPS (line 11)";
   textio::warn(where + " is not closed: " + how + "; its closing point is " +
-               warning_number(std::fabs(s.res2) / s.Rper) + " Rper off the x-z plane; " + advice);
+               warning_number(std::fabs(ring.res2) / ring.Rper) + " Rper off the x-z plane; " + advice);
 }
 
 }  // namespace korvane2

@@ -95,23 +95,24 @@ ClosestPair closest_pair(const double* x, const double* y, const double* z, int 
   return sweep(x, y, z, first, last, bound);
 }
 
-void measure_ring_distances(RunState& s, int Iring) {
-  const double* x = s.Xr.row[0].data();
-  const double* y = s.Yr.row[0].data();
-  const double* z = s.Zr.row[0].data();
-  const int last = s.N3 + 1;
-  if (last >= 3) s.d23 = pair_distance(x, y, z, 2, 3);
+void measure_ring_distances(int Iring, RingLoop& loop, Ring& ring) {
+  const double* x = ring.Xr.row[0].data();
+  const double* y = ring.Yr.row[0].data();
+  const double* z = ring.Zr.row[0].data();
+  const int last = loop.N3 + 1;
+  if (last >= 3) ring.d23 = pair_distance(x, y, z, 2, 3);
+  ring.Rmin = 1e99;
   ClosestPair p = closest_pair(x, y, z, 2, last);
-  if (p.found && s.Rmin >= p.dist) {
-    s.Rmin = p.dist;
-    s.imin = p.i;
-    s.jmin = p.j;
+  if (p.found && ring.Rmin >= p.dist) {
+    ring.Rmin = p.dist;
+    ring.imin = p.i;
+    ring.jmin = p.j;
   }
-  if (s.Rmin <= s.Rminn) {
-    s.Rminn = s.Rmin;
-    s.iRminn = s.imin;
-    s.jRminn = s.jmin;
-    s.ringRminn = Iring;
+  if (ring.Rmin <= loop.Rminn) {
+    loop.Rminn = ring.Rmin;
+    loop.iRminn = ring.imin;
+    loop.jRminn = ring.jmin;
+    loop.ringRminn = Iring;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
@@ -27,7 +27,8 @@ struct ClosestPair {
 // Over the points first..last of the coordinate arrays (indexed by column).
 ClosestPair closest_pair(const double* x, const double* y, const double* z, int first, int last);
 
-// Sets d23, Rmin, imin, jmin for the ring and brings Rminn and its pair up to date.
-void measure_ring_distances(RunState& s, int Iring);
+// Sets d23 and Rmin for the ring, with imin, jmin when it has a pair (a ring of one body
+// keeps the d23 and pair of the ring before), and brings Rminn and its pair up to date.
+void measure_ring_distances(int Iring, RingLoop& loop, Ring& ring);
 
 }  // namespace korvane2

@@ -14,7 +14,6 @@ namespace korvane2 {
 
 namespace {
 
-constexpr int kMaxSteps = 20;
 // The single-precision value of 1.05, widened to double.
 constexpr double kFirstStepFactor = 1.0499999523162842;
 
@@ -26,57 +25,58 @@ void report_zero_coefficient(double okf2) {
   w.end_record();
 }
 
-void build_ring_states(RunState& s, const ConicPoints& conic, const StepRotation& R, KernelPath path,
+void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& conic, const StepRotation& R, KernelPath path,
                        textio::ProgressLine* progress) {
-  const int N3 = s.N3;
-  for (RowPair* a : {&s.Xr, &s.Yr, &s.Zr}) a->resize(static_cast<std::size_t>(N3) + 2);
-  RingStateRows out{{s.Xr.row[0].data(), s.Xr.row[1].data()},
-                    {s.Yr.row[0].data(), s.Yr.row[1].data()},
-                    {s.Zr.row[0].data(), s.Zr.row[1].data()}};
+  const int N3 = loop.N3;
+  for (RowPair* a : {&ring.Xr, &ring.Yr, &ring.Zr}) a->resize(static_cast<std::size_t>(N3) + 2);
+  RingStateRows out{{ring.Xr.row[0].data(), ring.Xr.row[1].data()},
+                    {ring.Yr.row[0].data(), ring.Yr.row[1].data()},
+                    {ring.Zr.row[0].data(), ring.Zr.row[1].data()}};
   build_ring_chains(conic, N3, R, out, path, progress);
   // Column 1 is the ring's centre; column 2 is body 1 at the pericentre, exactly.
-  for (int row = 1; row <= 2; ++row) s.Xr(row, 1) = s.Yr(row, 1) = s.Zr(row, 1) = 0.0;
-  s.Xr(1, 2) = s.Rper, s.Yr(1, 2) = 0.0, s.Zr(1, 2) = 0.0;
-  s.Xr(2, 2) = 0.0, s.Yr(2, 2) = s.Vper, s.Zr(2, 2) = 0.0;
+  for (int row = 1; row <= 2; ++row) ring.Xr(row, 1) = ring.Yr(row, 1) = ring.Zr(row, 1) = 0.0;
+  ring.Xr(1, 2) = ring.Rper, ring.Yr(1, 2) = 0.0, ring.Zr(1, 2) = 0.0;
+  ring.Xr(2, 2) = 0.0, ring.Yr(2, 2) = ring.Vper, ring.Zr(2, 2) = 0.0;
 }
 
 }  // namespace
 
-bool iterate_ring(RunState& s, KernelPath path, textio::ProgressLine* progress) {
+bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
+                  KernelPath path, textio::ProgressLine* progress) {
   ConicPoints conic;
-  compute_conic_points(s.N3, s.Delta, s.Qe, s.Rper, s.Vper, conic);
+  compute_conic_points(loop.N3, ring.Delta, glob.Qe, ring.Rper, ring.Vper, conic);
 
   StepRotation R{};
-  s.endedOnTest = false;
+  ring.endedOnTest = false;
   for (int I = 1; I <= kMaxSteps; ++I) {
-    s.I1m = I;
-    double angZ = s.okf * s.Delta;
-    double angX = s.Delta * s.Ctilt;
+    ring.I1m = I;
+    double angZ = ring.okf * ring.Delta;
+    double angX = ring.Delta * par.Ctilt;
     R = StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
-    double residual = closing_residual(conic, s.N3, R);
+    double residual = closing_residual(conic, loop.N3, R);
 
-    s.okf1 = s.okf2;
-    s.okf2 = s.okf;
-    s.res1 = s.res2;
-    s.res2 = residual;
+    ring.okf1 = ring.okf2;
+    ring.okf2 = ring.okf;
+    ring.res1 = ring.res2;
+    ring.res2 = residual;
     if (I == 1) {
-      s.okf = s.okf * kFirstStepFactor;
+      ring.okf = ring.okf * kFirstStepFactor;
       continue;
     }
-    if (s.okf2 == 0.0) {
-      report_zero_coefficient(s.okf2);
+    if (ring.okf2 == 0.0) {
+      report_zero_coefficient(ring.okf2);
       return false;
     }
     // Relative change, divided by okf2 with its sign.
-    s.dokf = std::fabs(s.okf2 - s.okf1) / s.okf2;
-    if (s.dokf <= s.EPS) {
-      s.endedOnTest = true;
+    ring.dokf = std::fabs(ring.okf2 - ring.okf1) / ring.okf2;
+    if (ring.dokf <= par.EPS) {
+      ring.endedOnTest = true;
       break;
     }
     // Secant rule on the closing residual.
-    s.okf = s.okf2 - ((s.okf2 - s.okf1) * s.res2) / (s.res2 - s.res1);
+    ring.okf = ring.okf2 - ((ring.okf2 - ring.okf1) * ring.res2) / (ring.res2 - ring.res1);
   }
-  build_ring_states(s, conic, R, path, progress);
+  build_ring_states(loop, ring, conic, R, path, progress);
   return true;
 }
 

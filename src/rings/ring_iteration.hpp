@@ -3,7 +3,7 @@
 // plane to the relative tolerance EPS; then the ring states built with the final okf2.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 #include "rings/rotation_chains.hpp"
 
 namespace korvane2 {
@@ -11,6 +11,7 @@ namespace korvane2 {
 // Returns false after writing "Error okf2 = " on the console when a step's coefficient
 // is zero; the run then stops. The final build of the ring states counts its turns on
 // `progress`, if given.
-bool iterate_ring(RunState& s, KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);
+bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
+                  KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);
 
 }  // namespace korvane2

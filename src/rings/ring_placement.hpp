@@ -2,10 +2,10 @@
 // body), turned about the x axis by the ring angle when Irot is set.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-void place_ring(RunState& s, int Iring);
+void place_ring(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring, Structure& str);
 
 }  // namespace korvane2

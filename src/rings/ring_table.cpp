@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "driver/text12.hpp"
-#include "rings/ring_table_records.hpp"
+#include "state/unit_numbers.hpp"
+#include "textio/text12.hpp"
 #include "textio/read_status.hpp"
 #include "textio/units.hpp"
 #include "textio/warning.hpp"
@@ -20,10 +20,9 @@ namespace korvane2 {
 
 namespace {
 
-constexpr int kTableUnit = 7;
 const char* const kItemNames[6] = {"ring number", "N3", "okf", "Ctilt", "Rring", "Mbr"};
 
-void warn_unreadable(RunState& s, long line, int item, int Iring, int status) {
+void warn_unreadable(RingTableState& s, long line, int item, int Iring, int status) {
   if (std::find(s.warnedTableLines.begin(), s.warnedTableLines.end(), line) != s.warnedTableLines.end()) return;
   s.warnedTableLines.push_back(line);
   textio::warn("rngtbinp.dat line " + std::to_string(line) + ": item " + std::to_string(item) + " (" +
@@ -34,7 +33,7 @@ void warn_unreadable(RunState& s, long line, int item, int Iring, int status) {
 
 // A missing table is an ordinary run; one that exists but cannot be read (a directory,
 // no permission) is worth one warning.
-void warn_unopenable(RunState& s, const std::string& name) {
+void warn_unopenable(RingTableState& s, const std::string& name) {
   struct stat st;
   if (s.warnedTableUnopenable || ::stat(name.c_str(), &st) != 0) return;
   s.warnedTableUnopenable = true;
@@ -46,23 +45,23 @@ void warn_unopenable(RunState& s, const std::string& name) {
 // the ring's reads: the ring takes the last of them (with what a record cut short by the
 // end gives over it), which from the top of a table of k records is ring k + 1 repeating
 // record k, and the rings after it meet the end at once. Once a run.
-void warn_short_table(RunState& s, const TableReads& reads, int Iring) {
+void warn_short_table(RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
   if (s.warnedShortTable) return;
   s.warnedShortTable = true;
   const TableStatement& end = *reads.failed;
   const std::string k = std::to_string(reads.completeRecords), ring = std::to_string(Iring),
-                    NRing = std::to_string(s.NRing);
+                    NRing = std::to_string(rings);
   std::string later;
-  if (Iring + 1 == s.NRing)
+  if (Iring + 1 == rings)
     later = ", and ring " + std::to_string(Iring + 1) + " takes";
-  else if (Iring < s.NRing)
+  else if (Iring < rings)
     later = ", and rings " + std::to_string(Iring + 1) + " to " + NRing + " take";
   if (!later.empty())
     later += " N3, okf and the semi-major axis from the formulas of Korvane2.dat with the Ctilt and body mass of ring " +
              ring;
-  const std::string missing = Iring == s.NRing ? "a record for ring " + ring : "records for rings " + ring + " to " + NRing;
+  const std::string missing = Iring == rings ? "a record for ring " + ring : "records for rings " + ring + " to " + NRing;
   if (reads.fromTop && end.item == 1) {
-    const long line = s.ringTable->entry(reads.completeRecords - 1).statement.line;
+    const long line = s.records->entry(reads.completeRecords - 1).statement.line;
     textio::warn("rngtbinp.dat ends after record " + k + " (line " + std::to_string(line) + ") but NRing = " + NRing +
                  ": ring " + ring + " repeats record " + k + later + "; add " + missing +
                  " to rngtbinp.dat or lower NRing to " + k);
@@ -84,26 +83,38 @@ std::unique_ptr<textio::CharSource> table_source(const textio::Unit& unit) {
 
 }  // namespace
 
-void read_ring_table(RunState& s, int Iring) {
+RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int Iring, std::int32_t N3,
+                                RingTableState& s) {
   auto& table = textio::units();
-  s.ringN3FromTable = false;
-  const std::string name = textio::trim_name(view(s.fnInp));
+  const std::string name = textio::trim_name(textio::view(names.fnInp));
   // Unit 7 is connected only when a failed read left it open: the open then keeps its
   // position, and the reads go on from there.
   const bool continuing = table.unit(kTableUnit) != nullptr;
   if (table.open_unit(kTableUnit, name, textio::OpenStatus::kOld, true) != 0) {
     warn_unopenable(s, name);
-    return;
+    return {};
   }
-  if (!s.ringTable) s.ringTable = std::make_shared<RingTableRecords>(table_source(*table.unit(kTableUnit)));
-  const TableReads reads = s.ringTable->replay(continuing, Iring, s);
+  if (!s.records) s.records = std::make_shared<RingTableRecords>(table_source(*table.unit(kTableUnit)));
+  const TableReads reads = s.records->replay(continuing, Iring, N3);
   if (!reads.failed) {
     table.close_unit(kTableUnit);
-    return;
+  } else {
+    const TableStatement& failed = *reads.failed;
+    if (failed.status > 0 && failed.item >= 1) warn_unreadable(s, failed.line, failed.item, Iring, failed.status);
+    if (failed.status == textio::kReadEndOfFile && reads.completeRecords > 0) warn_short_table(s, reads, NRing, Iring);
   }
-  const TableStatement& failed = *reads.failed;
-  if (failed.status > 0 && failed.item >= 1) warn_unreadable(s, failed.line, failed.item, Iring, failed.status);
-  if (failed.status == textio::kReadEndOfFile && reads.completeRecords > 0) warn_short_table(s, reads, Iring);
+  return {reads.values, reads.N3FromTable};
+}
+
+void take_ring_table_values(const RingTableValues& values, Parameters& par, RingLoop& loop, Ring& ring) {
+  const TableFields& v = values.items;
+  if (v.has(kTableIrtb)) loop.Irtb = v.Irtb;
+  if (v.has(kTableN3)) loop.N3 = v.N3;
+  if (v.has(kTableOkf)) ring.okf = v.okf;
+  if (v.has(kTableCtilt)) par.Ctilt = v.Ctilt;
+  if (v.has(kTableRring)) ring.Rring = v.Rring;
+  if (v.has(kTableMbr)) loop.Mbr = v.Mbr;
+  ring.ringN3FromTable = values.N3FromTable;
 }
 
 }  // namespace korvane2

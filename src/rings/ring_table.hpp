@@ -3,14 +3,31 @@
 // coefficient, semi-major axis and body mass.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include <cstdint>
+
+#include "rings/ring_table_records.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-// A missing table changes nothing; a short or bad table leaves unit 7 open where the
-// read stopped. An unreadable field is warned about once per table line, and a table
-// that ends after the records of a pass from its top (ring k + 1 of a table of k
-// records) once in the run.
-void read_ring_table(RunState& s, int Iring);
+// What the table gave one ring: the items its records assigned, and whether the body
+// count in force came from them.
+struct RingTableValues {
+  TableFields items;
+  bool N3FromTable = false;
+};
+
+// The reads of ring Iring, N3 being the body count in force before them. A missing
+// table gives nothing; a short or bad table leaves unit 7 open where the read stopped.
+// An unreadable field is warned about once per table line, and a table that ends after
+// the records of a pass from its top (ring k + 1 of a table of k records) once in the
+// run.
+RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int Iring, std::int32_t N3,
+                                RingTableState& table);
+
+// The values the table gave into the variables of the same names: the tilt coefficient
+// for this ring and the later ones, the ring number, body count and mass in force, the
+// ring's starting coefficient and semi-major axis.
+void take_ring_table_values(const RingTableValues& values, Parameters& par, RingLoop& loop, Ring& ring);
 
 }  // namespace korvane2

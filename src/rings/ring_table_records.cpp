@@ -8,22 +8,6 @@
 
 namespace korvane2 {
 
-namespace {
-
-// Copies the items `f` assigned into the variables of the same names (the merged fields
-// of a pass, or the run-state record).
-template <class Variables>
-void take_assigned(const TableFields& f, Variables& to) {
-  if (f.assigned & (1u << 0)) to.Irtb = f.Irtb;
-  if (f.assigned & (1u << 1)) to.N3 = f.N3;
-  if (f.assigned & (1u << 2)) to.okf = f.okf;
-  if (f.assigned & (1u << 3)) to.Ctilt = f.Ctilt;
-  if (f.assigned & (1u << 4)) to.Rring = f.Rring;
-  if (f.assigned & (1u << 5)) to.Mbr = f.Mbr;
-}
-
-}  // namespace
-
 RingTableRecords::RingTableRecords(std::unique_ptr<textio::CharSource> source) : source_(std::move(source)) {}
 
 void RingTableRecords::read_statement() {
@@ -58,12 +42,11 @@ void RingTableRecords::read_statement() {
     e.N3Reassigned = before.N3Reassigned;
   }
   TableFields& m = e.merged;
-  if (f.assigned & kTableN3) {
-    if (!(m.assigned & kTableN3)) e.firstN3 = f.N3;
+  if (f.has(kTableN3)) {
+    if (!m.has(kTableN3)) e.firstN3 = f.N3;
     else if (f.N3 != m.N3) e.N3Reassigned = true;
   }
-  take_assigned(f, m);
-  m.assigned |= f.assigned;
+  m.take(f);
 
   if (status != 0) failures_.push_back(index);
   entries_.push_back(e);
@@ -89,15 +72,15 @@ std::size_t RingTableRecords::resume_after(std::size_t failed) const {
   return final_ && failed >= *final_ ? *final_ : failed + 1;
 }
 
-TableReads RingTableRecords::replay(bool continuing, int Iring, RunState& s) {
+TableReads RingTableRecords::replay(bool continuing, int Iring, std::int32_t N3) {
   const std::size_t first = continuing ? resume_ : 0;
   const TablePass p = pass(first, Iring);
   const TableEntry& e = entry(p.last);
   const TableFields& m = e.merged;
-  s.ringN3FromTable = e.N3Reassigned || ((m.assigned & kTableN3) && e.firstN3 != s.N3);
-  take_assigned(m, s);
 
   TableReads reads;
+  reads.values = m;
+  reads.N3FromTable = e.N3Reassigned || (m.has(kTableN3) && e.firstN3 != N3);
   reads.fromTop = !continuing;
   reads.completeRecords = p.last - first + (p.failed ? 0 : 1);
   if (p.failed) {

@@ -12,20 +12,32 @@
 #include <optional>
 #include <vector>
 
-#include "driver/run_state.hpp"
 #include "textio/char_source.hpp"
 
 namespace korvane2 {
 
 // Values of the six items of a record; bit i of `assigned` is set when item i + 1 (ring
 // number, N3, okf, Ctilt, Rring, Mbr) received a value.
+constexpr unsigned kTableIrtb = 1u << 0, kTableN3 = 1u << 1, kTableOkf = 1u << 2, kTableCtilt = 1u << 3,
+                   kTableRring = 1u << 4, kTableMbr = 1u << 5;
+
 struct TableFields {
   std::int32_t Irtb = 0, N3 = 0;
   double okf = 0.0, Ctilt = 0.0, Rring = 0.0, Mbr = 0.0;
   unsigned assigned = 0;
-};
 
-constexpr unsigned kTableN3 = 1u << 1;
+  bool has(unsigned item) const { return (assigned & item) != 0; }
+  // Takes the items `later` assigned over these.
+  void take(const TableFields& later) {
+    if (later.has(kTableIrtb)) Irtb = later.Irtb;
+    if (later.has(kTableN3)) N3 = later.N3;
+    if (later.has(kTableOkf)) okf = later.okf;
+    if (later.has(kTableCtilt)) Ctilt = later.Ctilt;
+    if (later.has(kTableRring)) Rring = later.Rring;
+    if (later.has(kTableMbr)) Mbr = later.Mbr;
+    assigned |= later.assigned;
+  }
+};
 
 // One read statement of the table.
 struct TableStatement {
@@ -53,8 +65,11 @@ struct TablePass {
   bool failed = false;
 };
 
-// What the reads of one ring did.
+// What the reads of one ring did: the items its records assigned (later records winning)
+// and whether the body count in force came from them.
 struct TableReads {
+  TableFields values;
+  bool N3FromTable = false;
   bool fromTop = false;                 // the pass started at the first record
   std::size_t completeRecords = 0;      // records the pass read completely
   const TableStatement* failed = nullptr;  // the statement that failed (unit 7 stays open), or null
@@ -65,9 +80,9 @@ class RingTableRecords {
   explicit RingTableRecords(std::unique_ptr<textio::CharSource> source);
 
   // The reads of ring Iring, from the top or, when `continuing` (unit 7 was left open by
-  // a failed read), from where the last failed read left the file: sets the six fields
-  // the records assign and whether the body count came from the table.
-  TableReads replay(bool continuing, int Iring, RunState& s);
+  // a failed read), from where the last failed read left the file. N3 is the body count
+  // in force before the reads.
+  TableReads replay(bool continuing, int Iring, std::int32_t N3);
 
   // The pass of `records` reads (at least 1) that starts at statement `first`, a pass
   // start: the top (0) or a statement after a failed one (`resume_after`).

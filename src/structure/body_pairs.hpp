@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 

@@ -3,10 +3,10 @@
 // rounded cube root of the body count.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-void bring_into_frame(RunState& s);
+void bring_into_frame(const Parameters& par, const Constants& con, const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

@@ -6,22 +6,23 @@
 
 namespace korvane2 {
 
-void convert_to_structure_units(RunState& s) {
-  s.Mtot = static_cast<double>(s.N3) * s.Mbr + s.Mint;
-  s.Tinv = 1.0 / (s.Tper1 * 100.0);
-  s.Mb[1] = s.Mcen / s.Mtot;
+void convert_to_structure_units(const Parameters& par, const Constants& con, const GlobalQuantities& glob,
+                                const RingLoop& loop, Structure& str) {
+  str.Mtot = static_cast<double>(loop.N3) * loop.Mbr + loop.Mint;
+  str.Tinv = 1.0 / (loop.Tper1 * 100.0);
+  str.Mb[1] = glob.Mcen / str.Mtot;
   // Runit^3 = G Mtot / Tinv^2, with the general power function.
-  s.Runit = std::pow((s.G * s.Mtot) / (s.Tinv * s.Tinv), s.Pw13);
-  s.Vfac = 1.0 / (s.Runit * s.Tinv);
-  s.RHOu = (((s.Rho * s.Runit) * s.Runit) * s.Runit) / s.Mtot;
-  for (int j = 1; j <= s.NB; ++j) {
-    if (j != 1) s.Mb[j] = s.Mb[j] / s.Mtot;
-    s.Xb[j] = s.Xb[j] / s.Runit;
-    s.Yb[j] = s.Yb[j] / s.Runit;
-    s.Zb[j] = s.Zb[j] / s.Runit;
-    s.VXb[j] = s.VXb[j] * s.Vfac;
-    s.VYb[j] = s.VYb[j] * s.Vfac;
-    s.VZb[j] = s.VZb[j] * s.Vfac;
+  str.Runit = std::pow((con.G * str.Mtot) / (str.Tinv * str.Tinv), con.Pw13);
+  str.Vfac = 1.0 / (str.Runit * str.Tinv);
+  str.RHOu = (((par.Rho * str.Runit) * str.Runit) * str.Runit) / str.Mtot;
+  for (int j = 1; j <= loop.NB; ++j) {
+    if (j != 1) str.Mb[j] = str.Mb[j] / str.Mtot;
+    str.Xb[j] = str.Xb[j] / str.Runit;
+    str.Yb[j] = str.Yb[j] / str.Runit;
+    str.Zb[j] = str.Zb[j] / str.Runit;
+    str.VXb[j] = str.VXb[j] * str.Vfac;
+    str.VYb[j] = str.VYb[j] * str.Vfac;
+    str.VZb[j] = str.VZb[j] * str.Vfac;
   }
 }
 

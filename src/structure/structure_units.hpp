@@ -2,10 +2,11 @@
 // ring 1; length: such that G = 1) and the conversion of the structure arrays.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-void convert_to_structure_units(RunState& s);
+void convert_to_structure_units(const Parameters& par, const Constants& con, const GlobalQuantities& glob,
+                                const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

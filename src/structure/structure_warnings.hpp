@@ -2,7 +2,7 @@
 // place, and bodies that overlap. Massless tracers exert no force and are left out.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
@@ -11,6 +11,6 @@ inline constexpr std::int64_t kOverlapCountLimit = 1000000;
 
 // One warning for bodies at the same place (their count goes to samePlacePairs) and one
 // for overlapping bodies; no file is changed.
-void warn_about_structure(RunState& s);
+void warn_about_structure(const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

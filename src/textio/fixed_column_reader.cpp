@@ -1,4 +1,4 @@
-// Fixed-column read statement of the parameter file: skips the 59 label columns, collects
+// Fixed-column read statement of the parameter file: skips the label columns, collects
 // the value columns of one line and converts them as an integer, a double or a text.
 #include "textio/fixed_column_reader.hpp"
 
@@ -11,9 +11,13 @@ namespace korvane2::textio {
 
 namespace {
 
-constexpr int kSkippedColumns = 59;
 constexpr int kEndOfFileByte = 26;
-constexpr int kImpliedDecimals = 5;
+
+// The characters a numeric field takes at most.
+int field_width(FixedLayout layout) {
+  const FieldFormat f = field_format(layout);
+  return f.lastColumn - f.firstColumn + 1;
+}
 
 bool ends_line(int c) { return c == '\n' || c == '\r' || c == CharSource::kEnd; }
 
@@ -43,7 +47,7 @@ int FixedColumnReader::start_line(FixedLayout layout) {
   if (source_->peek() == CharSource::kEnd) {
     return source_->failed() ? kReadFault : kReadEndOfFile;
   }
-  for (int column = 1; column <= kSkippedColumns; ++column) {
+  for (int column = 1; column < field_format(layout).firstColumn; ++column) {
     if (ends_line(source_->peek())) break;
     source_->get();
   }
@@ -90,7 +94,7 @@ int FixedColumnReader::read_integer(std::int32_t& value) {
   int status = start_line(FixedLayout::kInteger12);
   if (status != kReadOk) return status;
   std::string compact;
-  status = collect_numeric(12, false, compact);
+  status = collect_numeric(field_width(FixedLayout::kInteger12), false, compact);
   if (status != kReadOk) return status;
   return convert_integer(compact, value);
 }
@@ -99,9 +103,9 @@ int FixedColumnReader::read_double(double& value) {
   int status = start_line(FixedLayout::kDouble11_5);
   if (status != kReadOk) return status;
   std::string compact;
-  status = collect_numeric(11, true, compact);
+  status = collect_numeric(field_width(FixedLayout::kDouble11_5), true, compact);
   if (status != kReadOk) return status;
-  return convert_double(compact, kImpliedDecimals, true, value);
+  return convert_double(compact, field_format(FixedLayout::kDouble11_5).impliedDecimals, true, value);
 }
 
 int FixedColumnReader::read_text(Text12& value) {

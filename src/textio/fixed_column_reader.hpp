@@ -7,12 +7,28 @@
 #include <string>
 
 #include "textio/char_source.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2::textio {
 
 enum class FixedLayout { kInteger12, kDouble11_5, kText12 };
 
-using Text12 = std::array<char, 12>;
+// Where a layout's field stands in its line, columns counted from 1 (a tab is one
+// column), and the digits after the point that a number without one is read with.
+struct FieldFormat {
+  int firstColumn;
+  int lastColumn;
+  int impliedDecimals;
+};
+
+constexpr FieldFormat field_format(FixedLayout layout) {
+  switch (layout) {
+    case FixedLayout::kInteger12: return {60, 71, 0};
+    case FixedLayout::kDouble11_5: return {60, 70, 5};
+    case FixedLayout::kText12: return {60, 71, 0};
+  }
+  return {60, 71, 0};
+}
 
 class FixedColumnReader {
  public:
@@ -30,8 +46,8 @@ class FixedColumnReader {
   // and last column of the field.
   long line_number() const { return line_; }
   const std::string& field_text() const { return field_; }
-  int first_column() const { return 60; }
-  int last_column() const { return layout_ == FixedLayout::kDouble11_5 ? 70 : 71; }
+  int first_column() const { return field_format(layout_).firstColumn; }
+  int last_column() const { return field_format(layout_).lastColumn; }
 
  private:
   int start_line(FixedLayout layout);

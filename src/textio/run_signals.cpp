@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 
+#include "textio/interrupt_hold.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::textio {
@@ -26,11 +27,6 @@ constexpr int kTrappedFaults = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 // limit on the address space.
 constexpr std::size_t kWaiterStack = 256 * 1024;
 constexpr auto kSettlePoll = std::chrono::milliseconds(50);
-
-std::recursive_timed_mutex& unit_gate() {
-  static std::recursive_timed_mutex gate;
-  return gate;
-}
 
 sigset_t interrupt_signals() {
   sigset_t set;
@@ -179,9 +175,5 @@ void remove_run_signals() {
   sigaction(SIGXFSZ, &installed.fileSize, nullptr);
   pthread_sigmask(SIG_SETMASK, &installed.mask, nullptr);
 }
-
-InterruptHold::InterruptHold() { unit_gate().lock(); }
-
-InterruptHold::~InterruptHold() { unit_gate().unlock(); }
 
 }  // namespace korvane2::textio

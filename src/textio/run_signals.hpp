@@ -20,14 +20,4 @@ void install_run_signals();
 // traps and puts back the signal mask and the handlers in force before the run.
 void remove_run_signals();
 
-// Held while the unit table or a unit changes: an interrupt is acted on only once no
-// hold is left. Holds nest.
-class InterruptHold {
- public:
-  InterruptHold();
-  ~InterruptHold();
-  InterruptHold(const InterruptHold&) = delete;
-  InterruptHold& operator=(const InterruptHold&) = delete;
-};
-
 }  // namespace korvane2::textio

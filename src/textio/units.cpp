@@ -3,7 +3,7 @@
 #include "textio/units.hpp"
 
 #include "textio/file_names.hpp"
-#include "textio/run_signals.hpp"
+#include "textio/interrupt_hold.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -173,7 +173,7 @@ void refuse_control_characters(std::string_view given, const std::string& origin
   const std::string line = "korvane2: " + origin + ": the file name is refused: it holds " +
                            describe_control_character(given, bad, 1) + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
-  throw RunTermination{2};  // a name that cannot be used
+  throw RunTermination{kExitUnusableInput};  // a name that cannot be used
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ void UnitTable::io_failure(int report, const char* statement, const std::string&
   std::string text = "\r\nrun-time error F" + std::to_string(report) + ": " + statement + "(" + name +
                      ")\r\n- " + message + "\r\n";
   write_all(STDERR_FILENO, text.data(), text.size());
-  throw RunTermination{1};
+  throw RunTermination{kExitRunTimeFailure};
 }
 
 void UnitTable::end_run(bool complete) {

@@ -15,16 +15,11 @@
 
 #include "textio/char_source.hpp"
 #include "textio/line_sink.hpp"
+#include "textio/run_termination.hpp"
 
 namespace korvane2::textio {
 
 enum class OpenStatus { kNone, kOld };
-
-// Thrown after a run-time failure report has been written: the run ends with `status`
-// once the end-of-run processing has closed the units.
-struct RunTermination {
-  int status;
-};
 
 // Run-time failure report numbers of input/output statements.
 enum IoReport : int {

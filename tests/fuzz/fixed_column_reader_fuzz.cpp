@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
+#include "state/parameter_lines.hpp"
 #include "textio/char_source.hpp"
 #include "textio/field_conversion.hpp"
 #include "textio/fixed_column_reader.hpp"
@@ -36,7 +37,6 @@ using korvane2::textio::Text12;
 namespace {
 
 constexpr FixedLayout I = FixedLayout::kInteger12, D = FixedLayout::kDouble11_5, A = FixedLayout::kText12;
-constexpr std::array<FixedLayout, 18> kParameterLayouts = {I, I, D, D, D, D, D, D, D, D, D, I, I, D, D, D, A, I};
 constexpr int kMaxExtraLines = 2000;
 
 constexpr std::int32_t kIntegerSentinel = 0x5A5A5A5A;
@@ -162,7 +162,7 @@ void compare(const Outcome& got, const Outcome& want, int statement, const char*
 }
 
 FixedLayout layout_of(int statement) {
-  if (statement < 18) return kParameterLayouts[statement];
+  if (statement < korvane2::kParameterLineCount) return korvane2::parameter_line(statement + 1).layout;
   static constexpr FixedLayout kCycle[3] = {I, D, A};
   return kCycle[statement % 3];
 }

@@ -52,11 +52,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "driver/parameters.hpp"
 #include "driver/run.hpp"
+#include "state/parameter_lines.hpp"
+#include "state/physical_constants.hpp"
 #include "textio/char_source.hpp"
-#include "textio/fixed_column_reader.hpp"
 #include "textio/free_format_reader.hpp"
 
 namespace {
@@ -76,45 +77,18 @@ constexpr const char* kSanitizerReport = "sanitizer-report";  // the runtime add
 constexpr int kMaxRings = 64;
 constexpr std::int64_t kMaxBodies = 2000;
 
-struct Parameters {
-  std::int32_t NRing = 0, N30 = 0, Irot = 0, Itab = 0, Ntail = 0;
-  double Mstr = 0, Fcen = 0, R1au = 0, Ecc = 0, dRr = 0, FN3 = 0, okf0 = 0, Ctilt = 0, EPS = 0, Incl = 0, Rho = 0,
-         Phead = 0;
-  korvane2::textio::Text12 fnIni{};
-};
-
-// The eighteen statements of the parameter file; false when one fails (the run then ends
-// with the input error report at once).
-bool read_parameters(std::string_view text, Parameters& p) {
-  using korvane2::textio::FixedColumnReader;
-  using korvane2::textio::FixedLayout;
+// The eighteen statements of the parameter file, as the parameter phase reads them;
+// false when one fails (the run then ends with the input error report at once).
+bool read_parameters(std::string_view text, korvane2::Parameters& p) {
   korvane2::textio::MemorySource source(text);
-  auto statement = [&source](FixedLayout layout, auto& value) {
-    FixedColumnReader r;
-    int st = r.begin_read(source, layout);
-    if (st == 0) {
-      if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::int32_t>) {
-        st = r.read_integer(value);
-      } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, double>) {
-        st = r.read_double(value);
-      } else {
-        st = r.read_text(value);
-      }
-    }
-    if (st == 0) st = r.end_read();
-    return st == 0;
-  };
-  constexpr FixedLayout I = FixedLayout::kInteger12, D = FixedLayout::kDouble11_5, A = FixedLayout::kText12;
-  return statement(I, p.NRing) && statement(I, p.N30) && statement(D, p.Mstr) && statement(D, p.Fcen) &&
-         statement(D, p.R1au) && statement(D, p.Ecc) && statement(D, p.dRr) && statement(D, p.FN3) &&
-         statement(D, p.okf0) && statement(D, p.Ctilt) && statement(D, p.EPS) && statement(I, p.Irot) &&
-         statement(I, p.Itab) && statement(D, p.Incl) && statement(D, p.Rho) && statement(D, p.Phead) &&
-         statement(A, p.fnIni) && statement(I, p.Ntail);
+  for (int line = 1; line <= korvane2::kParameterLineCount; ++line)
+    if (korvane2::read_parameter_line(source, line, p).status != 0) return false;
+  return true;
 }
 
 // True when the run stays within the limits above (or ends before building any ring).
 bool small_enough(std::string_view parameterFile, const std::optional<std::string_view>& table) {
-  Parameters p;
+  korvane2::Parameters p;
   if (!read_parameters(parameterFile, p)) return true;  // input error report
   if (p.NRing < 1 || p.N30 < 1 || !(p.Ecc > -1.0 && p.Ecc < 1.0)) return true;  // refused at once
   if (p.NRing > kMaxRings) return false;
@@ -124,7 +98,7 @@ bool small_enough(std::string_view parameterFile, const std::optional<std::strin
   std::unique_ptr<korvane2::textio::MemorySource> open;
   std::int32_t Irtb = 0, N3 = 0;
   double okf = 0, Ctilt = 0, Rring = 0, Mbr = 0;
-  const double AU = 149597870691.0;
+  const double AU = korvane2::kAstronomicalUnit;
   const double R1 = p.R1au * AU;
   std::int64_t bodies = 1;
   for (int Iring = 1; Iring <= p.NRing; ++Iring) {

@@ -18,18 +18,18 @@ void resize(Rows& a, std::int32_t columns) {
 
 RingIterationInput iteration_input(const RunState& s) {
   RingIterationInput in;
-  in.N3 = s.N3;
-  in.Delta = s.Delta;
-  in.Qe = s.Qe;
-  in.Rper = s.Rper;
-  in.Vper = s.Vper;
-  in.Ctilt = s.Ctilt;
-  in.EPS = s.EPS;
-  in.okf = s.okf;
-  in.okf1 = s.okf1;
-  in.okf2 = s.okf2;
-  in.res1 = s.res1;
-  in.res2 = s.res2;
+  in.N3 = s.loop.N3;
+  in.Delta = s.ring.Delta;
+  in.Qe = s.glob.Qe;
+  in.Rper = s.ring.Rper;
+  in.Vper = s.ring.Vper;
+  in.Ctilt = s.par.Ctilt;
+  in.EPS = s.par.EPS;
+  in.okf = s.ring.okf;
+  in.okf1 = s.ring.okf1;
+  in.okf2 = s.ring.okf2;
+  in.res1 = s.ring.res1;
+  in.res2 = s.ring.res2;
   return in;
 }
 
@@ -156,14 +156,13 @@ RingIterationResult iterate_ring(const RingIterationInput& in) {
 
 DistanceState distance_state(const RunState& s) {
   DistanceState st;
-  st.d23 = s.d23;
-  st.Rmin = s.Rmin;
-  st.imin = s.imin;
-  st.jmin = s.jmin;
-  st.Rminn = s.Rminn;
-  st.iRminn = s.iRminn;
-  st.jRminn = s.jRminn;
-  st.ringRminn = s.ringRminn;
+  st.d23 = s.ring.d23;
+  st.imin = s.ring.imin;
+  st.jmin = s.ring.jmin;
+  st.Rminn = s.loop.Rminn;
+  st.iRminn = s.loop.iRminn;
+  st.jRminn = s.loop.jRminn;
+  st.ringRminn = s.loop.ringRminn;
   return st;
 }
 

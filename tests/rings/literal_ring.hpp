@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2::literal {
 
@@ -44,7 +44,8 @@ struct RingIterationResult {
 
 RingIterationResult iterate_ring(const RingIterationInput& in);
 
-// What the distance search reads and writes besides the ring positions.
+// What the distance search reads and writes besides the ring positions; every ring's
+// search starts with Rmin = 1e99.
 struct DistanceState {
   double d23 = 0.0, Rmin = 1e99;
   std::int32_t imin = 0, jmin = 0;

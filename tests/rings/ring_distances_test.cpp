@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/parameters.hpp"
 #include "rings/literal_ring.hpp"
 #include "support/structure_setup.hpp"
 #include "support/thread_count_guard.hpp"
@@ -69,39 +68,39 @@ struct Lcg {
 
 // Loads positions into the ring state arrays of a record, as the iteration leaves them.
 void load_ring(RunState& s, const Points& p) {
-  s.N3 = p.n();
-  for (RowPair* a : {&s.Xr, &s.Yr, &s.Zr}) a->resize(static_cast<std::size_t>(p.n()) + 2);
+  s.loop.N3 = p.n();
+  for (RowPair* a : {&s.ring.Xr, &s.ring.Yr, &s.ring.Zr}) a->resize(static_cast<std::size_t>(p.n()) + 2);
   for (int c = 1; c <= p.n() + 2; ++c) {
-    s.Xr(1, c) = p.x[c];
-    s.Yr(1, c) = p.y[c];
-    s.Zr(1, c) = p.z[c];
+    s.ring.Xr(1, c) = p.x[c];
+    s.ring.Yr(1, c) = p.y[c];
+    s.ring.Zr(1, c) = p.z[c];
   }
 }
 
 void expect_same_state(const RunState& f, const literal::DistanceState& L) {
-  EXPECT_EQ(bits(f.Rmin), bits(L.Rmin)) << f.Rmin << " vs " << L.Rmin;
-  EXPECT_EQ(f.imin, L.imin);
-  EXPECT_EQ(f.jmin, L.jmin);
-  EXPECT_EQ(bits(f.d23), bits(L.d23)) << f.d23 << " vs " << L.d23;
-  EXPECT_EQ(bits(f.Rminn), bits(L.Rminn)) << f.Rminn << " vs " << L.Rminn;
-  EXPECT_EQ(f.iRminn, L.iRminn);
-  EXPECT_EQ(f.jRminn, L.jRminn);
-  EXPECT_EQ(f.ringRminn, L.ringRminn);
+  EXPECT_EQ(bits(f.ring.Rmin), bits(L.Rmin)) << f.ring.Rmin << " vs " << L.Rmin;
+  EXPECT_EQ(f.ring.imin, L.imin);
+  EXPECT_EQ(f.ring.jmin, L.jmin);
+  EXPECT_EQ(bits(f.ring.d23), bits(L.d23)) << f.ring.d23 << " vs " << L.d23;
+  EXPECT_EQ(bits(f.loop.Rminn), bits(L.Rminn)) << f.loop.Rminn << " vs " << L.Rminn;
+  EXPECT_EQ(f.loop.iRminn, L.iRminn);
+  EXPECT_EQ(f.loop.jRminn, L.jRminn);
+  EXPECT_EQ(f.loop.ringRminn, L.ringRminn);
 }
 
 // Runs closest_pair and measure_ring_distances for 1, 2 and 4 threads on the ring held
 // in `start` and compares both with the literal double loop.
 void expect_matches_literal(const RunState& start, int Iring) {
-  const int N3 = start.N3;
+  const int N3 = start.loop.N3;
   literal::DistanceState L = literal::distance_state(start);
-  literal::ring_distances(start.Xr.row[0].data(), start.Yr.row[0].data(), start.Zr.row[0].data(), N3, Iring, L);
+  literal::ring_distances(start.ring.Xr.row[0].data(), start.ring.Yr.row[0].data(), start.ring.Zr.row[0].data(), N3, Iring, L);
 
   ThreadCountGuard guard;
   for (int threads : {1, 2, 4}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     omp_set_num_threads(threads);
     ClosestPair p =
-        closest_pair(start.Xr.row[0].data(), start.Yr.row[0].data(), start.Zr.row[0].data(), 2, N3 + 1);
+        closest_pair(start.ring.Xr.row[0].data(), start.ring.Yr.row[0].data(), start.ring.Zr.row[0].data(), 2, N3 + 1);
     EXPECT_EQ(p.found, N3 >= 2);
     if (N3 >= 2) {
       EXPECT_EQ(bits(p.dist), bits(L.Rmin)) << p.dist << " vs " << L.Rmin;
@@ -109,17 +108,16 @@ void expect_matches_literal(const RunState& start, int Iring) {
       EXPECT_EQ(p.j, L.jmin);
     }
     RunState f = start;
-    measure_ring_distances(f, Iring);
+    measure_ring_distances(Iring, f.loop, f.ring);
     expect_same_state(f, L);
   }
 }
 
-// A record prepared for the distance search of one ring, as after its quantities.
+// A record at the start of the ring loop holding the positions of one ring, as the
+// iteration leaves them.
 RunState ring_record(const Points& p) {
-  RunState s;
-  set_constants(s);
+  RunState s = testing::structure_state({});
   load_ring(s, p);
-  s.Rmin = 1e99;
   return s;
 }
 
@@ -157,8 +155,8 @@ TEST_P(RingDistancesComputedRing, MatchesTheDoubleLoop) {
   p.Ctilt = c.Ctilt;
   p.EPS = c.EPS;
   RunState s = testing::first_ring_state(p);
-  ASSERT_EQ(s.N3, c.N3);
-  ASSERT_TRUE(iterate_ring(s));
+  ASSERT_EQ(s.loop.N3, c.N3);
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
   expect_matches_literal(s, 1);
 }
 
@@ -315,11 +313,10 @@ class RingDistancesPointSet : public ::testing::TestWithParam<PointSetCase> {};
 
 TEST_P(RingDistancesPointSet, MatchesTheDoubleLoop) {
   RunState s = ring_record(GetParam().make());
-  s.Rminn = 1e99;
   expect_matches_literal(s, 1);
   // As a later ring of the run, against a smaller minimum already recorded.
-  s.Rminn = 1e-300;
-  s.iRminn = 9, s.jRminn = 8, s.ringRminn = 1;
+  s.loop.Rminn = 1e-300;
+  s.loop.iRminn = 9, s.loop.jRminn = 8, s.loop.ringRminn = 1;
   expect_matches_literal(s, 2);
 }
 
@@ -335,23 +332,21 @@ INSTANTIATE_TEST_SUITE_P(RingDistancesSets, RingDistancesPointSet, ::testing::Va
 // second column.
 TEST(RingDistancesTieRule, EqualSpacingOnALineRecordsTheLastPair) {
   RunState s = ring_record(line(10, 0, false));
-  s.Rminn = 1e99;
-  measure_ring_distances(s, 1);
-  EXPECT_EQ(s.Rmin, 0.25);
-  EXPECT_EQ(s.imin, 11);
-  EXPECT_EQ(s.jmin, 10);
-  EXPECT_EQ(s.d23, 0.25);
+  measure_ring_distances(1, s.loop, s.ring);
+  EXPECT_EQ(s.ring.Rmin, 0.25);
+  EXPECT_EQ(s.ring.imin, 11);
+  EXPECT_EQ(s.ring.jmin, 10);
+  EXPECT_EQ(s.ring.d23, 0.25);
 }
 
 TEST(RingDistancesTieRule, AllBodiesAtOnePointRecordTheLastTwoColumns) {
   for (int n : {20, 70}) {
     SCOPED_TRACE(n);
     RunState s = ring_record(make_points(n, [](int, double& x, double& y, double& z) { x = 1.0, y = 2.0, z = 3.0; }));
-    s.Rminn = 1e99;
-    measure_ring_distances(s, 1);
-    EXPECT_EQ(s.Rmin, 0.0);
-    EXPECT_EQ(s.imin, n + 1);
-    EXPECT_EQ(s.jmin, n);
+      measure_ring_distances(1, s.loop, s.ring);
+    EXPECT_EQ(s.ring.Rmin, 0.0);
+    EXPECT_EQ(s.ring.imin, n + 1);
+    EXPECT_EQ(s.ring.jmin, n);
   }
 }
 
@@ -359,11 +354,10 @@ TEST(RingDistancesTieRule, UniqueMinimalPairIsRecordedLargerColumnFirst) {
   for (int n : {30, 100}) {
     SCOPED_TRACE(n);
     RunState s = ring_record(with_duplicate(n, n - 5, 3));
-    s.Rminn = 1e99;
-    measure_ring_distances(s, 1);
-    EXPECT_EQ(s.Rmin, 0.0);
-    EXPECT_EQ(s.imin, n - 4);  // body n-5 is column n-4
-    EXPECT_EQ(s.jmin, 4);
+      measure_ring_distances(1, s.loop, s.ring);
+    EXPECT_EQ(s.ring.Rmin, 0.0);
+    EXPECT_EQ(s.ring.imin, n - 4);  // body n-5 is column n-4
+    EXPECT_EQ(s.ring.jmin, 4);
   }
 }
 
@@ -374,82 +368,76 @@ TEST(RingDistancesTwoBodies, OnlyPairIsColumns3And2) {
     z = 0.0;
   });
   RunState s = ring_record(p);
-  s.Rminn = 1e99;
-  measure_ring_distances(s, 1);
-  EXPECT_EQ(s.d23, 5.0);
-  EXPECT_EQ(s.Rmin, 5.0);
-  EXPECT_EQ(s.imin, 3);
-  EXPECT_EQ(s.jmin, 2);
-  EXPECT_EQ(s.Rminn, 5.0);
-  EXPECT_EQ(s.iRminn, 3);
-  EXPECT_EQ(s.jRminn, 2);
-  EXPECT_EQ(s.ringRminn, 1);
+  measure_ring_distances(1, s.loop, s.ring);
+  EXPECT_EQ(s.ring.d23, 5.0);
+  EXPECT_EQ(s.ring.Rmin, 5.0);
+  EXPECT_EQ(s.ring.imin, 3);
+  EXPECT_EQ(s.ring.jmin, 2);
+  EXPECT_EQ(s.loop.Rminn, 5.0);
+  EXPECT_EQ(s.loop.iRminn, 3);
+  EXPECT_EQ(s.loop.jRminn, 2);
+  EXPECT_EQ(s.loop.ringRminn, 1);
 }
 
 // One body: no pair. Rmin stays 1e99, the previous ring's columns and d23 stay, and
 // the run's minimum takes them over while it is still 1e99 itself.
 TEST(RingDistancesOneBody, NoPairKeepsStaleValuesAndStillUpdatesAnUnsetRunMinimum) {
   RunState s = ring_record(make_points(1, [](int, double& x, double& y, double& z) { x = 1e11, y = 0.0, z = 0.0; }));
-  s.imin = 5, s.jmin = 4, s.d23 = 3.5;
-  s.Rminn = 1e99;
+  s.ring.imin = 5, s.ring.jmin = 4, s.ring.d23 = 3.5;
   literal::DistanceState L = literal::distance_state(s);
-  literal::ring_distances(s.Xr.row[0].data(), s.Yr.row[0].data(), s.Zr.row[0].data(), 1, 3, L);
-  measure_ring_distances(s, 3);
-  EXPECT_EQ(s.Rmin, 1e99);
-  EXPECT_EQ(s.imin, 5);
-  EXPECT_EQ(s.jmin, 4);
-  EXPECT_EQ(s.d23, 3.5);
-  EXPECT_EQ(s.Rminn, 1e99);
-  EXPECT_EQ(s.iRminn, 5);
-  EXPECT_EQ(s.jRminn, 4);
-  EXPECT_EQ(s.ringRminn, 3);
+  literal::ring_distances(s.ring.Xr.row[0].data(), s.ring.Yr.row[0].data(), s.ring.Zr.row[0].data(), 1, 3, L);
+  measure_ring_distances(3, s.loop, s.ring);
+  EXPECT_EQ(s.ring.Rmin, 1e99);
+  EXPECT_EQ(s.ring.imin, 5);
+  EXPECT_EQ(s.ring.jmin, 4);
+  EXPECT_EQ(s.ring.d23, 3.5);
+  EXPECT_EQ(s.loop.Rminn, 1e99);
+  EXPECT_EQ(s.loop.iRminn, 5);
+  EXPECT_EQ(s.loop.jRminn, 4);
+  EXPECT_EQ(s.loop.ringRminn, 3);
   expect_same_state(s, L);
-  EXPECT_FALSE(closest_pair(s.Xr.row[0].data(), s.Yr.row[0].data(), s.Zr.row[0].data(), 2, 2).found);
+  EXPECT_FALSE(closest_pair(s.ring.Xr.row[0].data(), s.ring.Yr.row[0].data(), s.ring.Zr.row[0].data(), 2, 2).found);
 }
 
 TEST(RingDistancesOneBody, NoPairLeavesASetRunMinimumAlone) {
   RunState s = ring_record(make_points(1, [](int, double& x, double& y, double& z) { x = 1e11, y = 0.0, z = 0.0; }));
-  s.Rminn = 2.0e9, s.iRminn = 7, s.jRminn = 6, s.ringRminn = 1;
-  measure_ring_distances(s, 2);
-  EXPECT_EQ(s.Rmin, 1e99);
-  EXPECT_EQ(s.Rminn, 2.0e9);
-  EXPECT_EQ(s.iRminn, 7);
-  EXPECT_EQ(s.jRminn, 6);
-  EXPECT_EQ(s.ringRminn, 1);
+  s.loop.Rminn = 2.0e9, s.loop.iRminn = 7, s.loop.jRminn = 6, s.loop.ringRminn = 1;
+  measure_ring_distances(2, s.loop, s.ring);
+  EXPECT_EQ(s.ring.Rmin, 1e99);
+  EXPECT_EQ(s.loop.Rminn, 2.0e9);
+  EXPECT_EQ(s.loop.iRminn, 7);
+  EXPECT_EQ(s.loop.jRminn, 6);
+  EXPECT_EQ(s.loop.ringRminn, 1);
 }
 
 // Over the run: a later ring with the same minimum takes over, a larger one does not.
 TEST(RingDistancesRunMinimum, EqualMinimumNamesTheLaterRing) {
   for (int n : {12, 80}) {
     SCOPED_TRACE(n);
-    RunState s;
-    set_constants(s);
-    EXPECT_EQ(s.Rminn, 1e99);
+    RunState s = testing::structure_state({});
+    EXPECT_EQ(s.loop.Rminn, 1e99);
     load_ring(s, line(n, 0, false));
-    s.Rmin = 1e99;
-    measure_ring_distances(s, 1);
-    EXPECT_EQ(s.ringRminn, 1);
-    EXPECT_EQ(s.Rminn, 0.25);
+    measure_ring_distances(1, s.loop, s.ring);
+    EXPECT_EQ(s.loop.ringRminn, 1);
+    EXPECT_EQ(s.loop.Rminn, 0.25);
 
     // Ring 2: the same spacing on another axis, fewer bodies.
     load_ring(s, line(n - 3, 1, true));
-    s.Rmin = 1e99;
-    measure_ring_distances(s, 2);
-    EXPECT_EQ(s.Rminn, 0.25);
-    EXPECT_EQ(s.ringRminn, 2);
-    EXPECT_EQ(s.iRminn, s.imin);
-    EXPECT_EQ(s.jRminn, s.jmin);
+    measure_ring_distances(2, s.loop, s.ring);
+    EXPECT_EQ(s.loop.Rminn, 0.25);
+    EXPECT_EQ(s.loop.ringRminn, 2);
+    EXPECT_EQ(s.loop.iRminn, s.ring.imin);
+    EXPECT_EQ(s.loop.jRminn, s.ring.jmin);
 
     // Ring 3: wider spacing leaves the run's minimum with ring 2.
-    const int i2 = s.iRminn, j2 = s.jRminn;
+    const int i2 = s.loop.iRminn, j2 = s.loop.jRminn;
     load_ring(s, lattice(5, false, 1.0, false));
-    s.Rmin = 1e99;
-    measure_ring_distances(s, 3);
-    EXPECT_EQ(s.Rmin, 1.0);
-    EXPECT_EQ(s.Rminn, 0.25);
-    EXPECT_EQ(s.ringRminn, 2);
-    EXPECT_EQ(s.iRminn, i2);
-    EXPECT_EQ(s.jRminn, j2);
+    measure_ring_distances(3, s.loop, s.ring);
+    EXPECT_EQ(s.ring.Rmin, 1.0);
+    EXPECT_EQ(s.loop.Rminn, 0.25);
+    EXPECT_EQ(s.loop.ringRminn, 2);
+    EXPECT_EQ(s.loop.iRminn, i2);
+    EXPECT_EQ(s.loop.jRminn, j2);
   }
 }
 

@@ -43,8 +43,8 @@ RunState prepare_ring(const RingCase& c) {
   p.EPS = c.EPS;
   RunState s = testing::first_ring_state(p);
   // Values an earlier ring could have left; step 1 overwrites them before any use.
-  s.okf1 = 7.25;
-  s.res1 = -3.5e9;
+  s.ring.okf1 = 7.25;
+  s.ring.res1 = -3.5e9;
   return s;
 }
 
@@ -81,16 +81,16 @@ std::vector<KernelPath> available_paths() {
 }
 
 void expect_same_as_literal(const RunState& f, const literal::RingIterationResult& L) {
-  EXPECT_EQ(f.I1m, L.I1m);
-  EXPECT_EQ(bits(f.okf), bits(L.okf)) << f.okf << " vs " << L.okf;
-  EXPECT_EQ(bits(f.okf1), bits(L.okf1)) << f.okf1 << " vs " << L.okf1;
-  EXPECT_EQ(bits(f.okf2), bits(L.okf2)) << f.okf2 << " vs " << L.okf2;
-  EXPECT_EQ(bits(f.res1), bits(L.res1)) << f.res1 << " vs " << L.res1;
-  EXPECT_EQ(bits(f.res2), bits(L.res2)) << f.res2 << " vs " << L.res2;
-  EXPECT_EQ(bits(f.dokf), bits(L.dokf)) << f.dokf << " vs " << L.dokf;
-  EXPECT_TRUE(same_columns("Xr", f.Xr, L.Xr, f.N3));
-  EXPECT_TRUE(same_columns("Yr", f.Yr, L.Yr, f.N3));
-  EXPECT_TRUE(same_columns("Zr", f.Zr, L.Zr, f.N3));
+  EXPECT_EQ(f.ring.I1m, L.I1m);
+  EXPECT_EQ(bits(f.ring.okf), bits(L.okf)) << f.ring.okf << " vs " << L.okf;
+  EXPECT_EQ(bits(f.ring.okf1), bits(L.okf1)) << f.ring.okf1 << " vs " << L.okf1;
+  EXPECT_EQ(bits(f.ring.okf2), bits(L.okf2)) << f.ring.okf2 << " vs " << L.okf2;
+  EXPECT_EQ(bits(f.ring.res1), bits(L.res1)) << f.ring.res1 << " vs " << L.res1;
+  EXPECT_EQ(bits(f.ring.res2), bits(L.res2)) << f.ring.res2 << " vs " << L.res2;
+  EXPECT_EQ(bits(f.ring.dokf), bits(L.dokf)) << f.ring.dokf << " vs " << L.dokf;
+  EXPECT_TRUE(same_columns("Xr", f.ring.Xr, L.Xr, f.loop.N3));
+  EXPECT_TRUE(same_columns("Yr", f.ring.Yr, L.Yr, f.loop.N3));
+  EXPECT_TRUE(same_columns("Zr", f.ring.Zr, L.Zr, f.loop.N3));
 }
 
 // ---------------------------------------------------------------------------------
@@ -122,7 +122,7 @@ class RingIterationMatchesLiteral : public ::testing::TestWithParam<RingCase> {}
 TEST_P(RingIterationMatchesLiteral, OnEveryKernelPathAndThreadCount) {
   const RingCase& c = GetParam();
   const RunState start = prepare_ring(c);
-  ASSERT_EQ(start.N3, c.N3);
+  ASSERT_EQ(start.loop.N3, c.N3);
   const literal::RingIterationResult L = literal::iterate_ring(literal::iteration_input(start));
   ASSERT_TRUE(L.completed);
   ASSERT_TRUE(std::isfinite(L.okf)) << "the secant must stay away from equal residuals";
@@ -135,20 +135,20 @@ TEST_P(RingIterationMatchesLiteral, OnEveryKernelPathAndThreadCount) {
       SCOPED_TRACE(std::string("path ") + path_name(path) + ", threads " + std::to_string(threads));
       omp_set_num_threads(threads);
       RunState f = start;
-      ASSERT_TRUE(iterate_ring(f, path));
+      ASSERT_TRUE(iterate_ring(f.par, f.glob, f.loop, f.ring, path));
       expect_same_as_literal(f, L);
       // Centre and body 1 are the fixed columns, exactly.
       for (int row = 1; row <= 2; ++row) {
-        EXPECT_EQ(bits(f.Xr(row, 1)), bits(0.0));
-        EXPECT_EQ(bits(f.Yr(row, 1)), bits(0.0));
-        EXPECT_EQ(bits(f.Zr(row, 1)), bits(0.0));
+        EXPECT_EQ(bits(f.ring.Xr(row, 1)), bits(0.0));
+        EXPECT_EQ(bits(f.ring.Yr(row, 1)), bits(0.0));
+        EXPECT_EQ(bits(f.ring.Zr(row, 1)), bits(0.0));
       }
-      EXPECT_EQ(bits(f.Xr(1, 2)), bits(start.Rper));
-      EXPECT_EQ(bits(f.Yr(1, 2)), bits(0.0));
-      EXPECT_EQ(bits(f.Zr(1, 2)), bits(0.0));
-      EXPECT_EQ(bits(f.Xr(2, 2)), bits(0.0));
-      EXPECT_EQ(bits(f.Yr(2, 2)), bits(start.Vper));
-      EXPECT_EQ(bits(f.Zr(2, 2)), bits(0.0));
+      EXPECT_EQ(bits(f.ring.Xr(1, 2)), bits(start.ring.Rper));
+      EXPECT_EQ(bits(f.ring.Yr(1, 2)), bits(0.0));
+      EXPECT_EQ(bits(f.ring.Zr(1, 2)), bits(0.0));
+      EXPECT_EQ(bits(f.ring.Xr(2, 2)), bits(0.0));
+      EXPECT_EQ(bits(f.ring.Yr(2, 2)), bits(start.ring.Vper));
+      EXPECT_EQ(bits(f.ring.Zr(2, 2)), bits(0.0));
       if (HasFatalFailure() || HasNonfatalFailure()) return;  // one report per case is enough
     }
   }
@@ -164,16 +164,16 @@ TEST(RingIterationMatchesLiteralAcrossRings, SecondRingAfterALargerFirstRing) {
   p.NRing = 2;
   p.N30 = 40;
   RunState s = testing::first_ring_state(p);
-  ASSERT_TRUE(iterate_ring(s));
-  start_ring(s, 2);
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  start_ring(s.par, s.con, s.glob, 2, s.loop, s.ring);
   // As a ring-table record would: fewer bodies, another start and tilt.
-  s.N3 = 7;
-  s.okf = 0.8;
-  s.Ctilt = -0.7;
-  compute_ring_quantities(s, 2);
+  s.loop.N3 = 7;
+  s.ring.okf = 0.8;
+  s.par.Ctilt = -0.7;
+  compute_ring_quantities(s.con, s.glob, 2, s.loop, s.ring);
   const literal::RingIterationResult L = literal::iterate_ring(literal::iteration_input(s));
   ASSERT_TRUE(L.completed);
-  ASSERT_TRUE(iterate_ring(s, KernelPath::kGeneric));
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring, KernelPath::kGeneric));
   expect_same_as_literal(s, L);
 }
 
@@ -188,8 +188,8 @@ struct Outcome {
 
 Outcome fast_outcome(const RingCase& c) {
   RunState s = prepare_ring(c);
-  bool ok = iterate_ring(s);
-  return {ok, s.I1m, s.okf, s.okf1, s.okf2};
+  bool ok = iterate_ring(s.par, s.glob, s.loop, s.ring);
+  return {ok, s.ring.I1m, s.ring.okf, s.ring.okf1, s.ring.okf2};
 }
 
 Outcome literal_outcome(const RingCase& c) {
@@ -280,46 +280,46 @@ INSTANTIATE_TEST_SUITE_P(RingIterationBoth, RingIterationOutcome, ::testing::Boo
 // position (Rper cos angZ, Rper sin angZ, 0), velocity turned by the tilt, then angZ.
 TEST(RingIterationGeometry, OneBodyClosingPointIsThePericentreTurnedOnce) {
   RunState s = prepare_ring({"", 1, 0.1, 0.3, 0.9, 1e-10});
-  ASSERT_TRUE(iterate_ring(s));
-  const double angZ = s.okf2 * s.Delta, angX = s.Delta * s.Ctilt;
-  const double R = s.Rper, V = s.Vper;
-  EXPECT_NEAR(s.Xr(1, 3), R * std::cos(angZ), R * 1e-13);
-  EXPECT_NEAR(s.Yr(1, 3), R * std::sin(angZ), R * 1e-13);
-  EXPECT_NEAR(s.Zr(1, 3), 0.0, R * 1e-13);
-  EXPECT_NEAR(s.Xr(2, 3), -V * std::cos(angX) * std::sin(angZ), V * 1e-13);
-  EXPECT_NEAR(s.Yr(2, 3), V * std::cos(angX) * std::cos(angZ), V * 1e-13);
-  EXPECT_NEAR(s.Zr(2, 3), V * std::sin(angX), V * 1e-13);
-  EXPECT_EQ(s.res2, s.Yr(1, 3));
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  const double angZ = s.ring.okf2 * s.ring.Delta, angX = s.ring.Delta * s.par.Ctilt;
+  const double R = s.ring.Rper, V = s.ring.Vper;
+  EXPECT_NEAR(s.ring.Xr(1, 3), R * std::cos(angZ), R * 1e-13);
+  EXPECT_NEAR(s.ring.Yr(1, 3), R * std::sin(angZ), R * 1e-13);
+  EXPECT_NEAR(s.ring.Zr(1, 3), 0.0, R * 1e-13);
+  EXPECT_NEAR(s.ring.Xr(2, 3), -V * std::cos(angX) * std::sin(angZ), V * 1e-13);
+  EXPECT_NEAR(s.ring.Yr(2, 3), V * std::cos(angX) * std::cos(angZ), V * 1e-13);
+  EXPECT_NEAR(s.ring.Zr(2, 3), V * std::sin(angX), V * 1e-13);
+  EXPECT_EQ(s.ring.res2, s.ring.Yr(1, 3));
 }
 
 // Without tilt the ring lies in the x-y plane, body b at polar angle
 // (b-1) Delta (1 + okf), and the closing point at Rper (cos 2 pi okf, sin 2 pi okf, 0).
 TEST(RingIterationGeometry, UntiltedRingLiesInThePlaneAtTheTurnedAnomalies) {
   RunState s = prepare_ring({"", 12, 0.1, 0.0, 0.6, 0.05});
-  ASSERT_TRUE(iterate_ring(s));
-  const double okf = s.okf2;
-  for (int c = 2; c <= s.N3 + 2; ++c) {
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  const double okf = s.ring.okf2;
+  for (int c = 2; c <= s.loop.N3 + 2; ++c) {
     SCOPED_TRACE(c);
-    EXPECT_EQ(s.Zr(1, c), 0.0);
-    EXPECT_EQ(s.Zr(2, c), 0.0);
-    double expected = std::remainder(static_cast<double>(c - 2) * s.Delta * (1.0 + okf), s.Pi2);
-    double actual = std::atan2(s.Yr(1, c), s.Xr(1, c));
-    EXPECT_NEAR(std::remainder(actual - expected, s.Pi2), 0.0, 1e-12);
+    EXPECT_EQ(s.ring.Zr(1, c), 0.0);
+    EXPECT_EQ(s.ring.Zr(2, c), 0.0);
+    double expected = std::remainder(static_cast<double>(c - 2) * s.ring.Delta * (1.0 + okf), s.con.Pi2);
+    double actual = std::atan2(s.ring.Yr(1, c), s.ring.Xr(1, c));
+    EXPECT_NEAR(std::remainder(actual - expected, s.con.Pi2), 0.0, 1e-12);
   }
-  const int close = s.N3 + 2;
-  EXPECT_NEAR(s.Xr(1, close), s.Rper * std::cos(s.Pi2 * okf), s.Rper * 1e-12);
-  EXPECT_NEAR(s.Yr(1, close), s.Rper * std::sin(s.Pi2 * okf), s.Rper * 1e-12);
-  EXPECT_EQ(s.res2, s.Yr(1, close));
+  const int close = s.loop.N3 + 2;
+  EXPECT_NEAR(s.ring.Xr(1, close), s.ring.Rper * std::cos(s.con.Pi2 * okf), s.ring.Rper * 1e-12);
+  EXPECT_NEAR(s.ring.Yr(1, close), s.ring.Rper * std::sin(s.con.Pi2 * okf), s.ring.Rper * 1e-12);
+  EXPECT_EQ(s.ring.res2, s.ring.Yr(1, close));
 }
 
 // The residual vanishes for a coefficient that is a multiple of one half: the flat ring
 // converges there from a nearby start.
 TEST(RingIterationGeometry, UntiltedRingConvergesToAHalfInteger) {
   RunState s = prepare_ring({"", 12, 0.1, 0.0, 0.45, 1e-12});
-  ASSERT_TRUE(iterate_ring(s));
-  EXPECT_LT(s.I1m, 20);
-  EXPECT_NEAR(s.okf, 0.5, 1e-12);
-  EXPECT_NEAR(s.Yr(1, s.N3 + 2), 0.0, s.Rper * 1e-11);
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  EXPECT_LT(s.ring.I1m, 20);
+  EXPECT_NEAR(s.ring.okf, 0.5, 1e-12);
+  EXPECT_NEAR(s.ring.Yr(1, s.loop.N3 + 2), 0.0, s.ring.Rper * 1e-11);
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ using Structure = testing::StructureParameters;
 // One pass of the ring loop up to the placement; `N3` > 0 replaces the body count as a
 // ring-table record would.
 void build_ring(RunState& s, int Iring, int N3 = 0) {
-  start_ring(s, Iring);
-  if (N3 > 0) s.N3 = N3;
-  compute_ring_quantities(s, Iring);
-  ASSERT_TRUE(iterate_ring(s));
-  place_ring(s, Iring);
+  start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+  if (N3 > 0) s.loop.N3 = N3;
+  compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  place_ring(s.par, s.loop, s.ring, Iring, s.str);
 }
 
 // The force sum of a regular polygon, summed independently in long double.
@@ -77,7 +77,7 @@ TEST_P(RingPhysicsKepler, EveryBodyMovesOnTheRingConic) {
   p.R1au = c.R1au;
   RunState s = structure_state(p);
   build_ring(s, 1);
-  ASSERT_EQ(s.N3, c.N3);
+  ASSERT_EQ(s.loop.N3, c.N3);
 
   const double a = c.R1au * kAU;
   const double Mbr = (p.Mstr - p.Fcen * p.Mstr) / c.N3;
@@ -85,14 +85,14 @@ TEST_P(RingPhysicsKepler, EveryBodyMovesOnTheRingConic) {
   const double e = c.Ecc;
 
   // The conic's own elements.
-  EXPECT_NEAR(s.Rper, a * (1.0 - e), a * 1e-15);
-  EXPECT_NEAR(s.Vper, std::sqrt(mu * (1.0 + e) / (a * (1.0 - e))), s.Vper * 1e-13);
-  EXPECT_NEAR(s.Tper, 2.0 * kPi * std::sqrt(a * a * a / mu), s.Tper * 1e-13);
+  EXPECT_NEAR(s.ring.Rper, a * (1.0 - e), a * 1e-15);
+  EXPECT_NEAR(s.ring.Vper, std::sqrt(mu * (1.0 + e) / (a * (1.0 - e))), s.ring.Vper * 1e-13);
+  EXPECT_NEAR(s.ring.Tper, 2.0 * kPi * std::sqrt(a * a * a / mu), s.ring.Tper * 1e-13);
 
-  for (int col = 2; col <= s.N3 + 2; ++col) {
+  for (int col = 2; col <= s.loop.N3 + 2; ++col) {
     SCOPED_TRACE("column " + std::to_string(col));
-    const double r[3] = {s.Xr(1, col), s.Yr(1, col), s.Zr(1, col)};
-    const double v[3] = {s.Xr(2, col), s.Yr(2, col), s.Zr(2, col)};
+    const double r[3] = {s.ring.Xr(1, col), s.ring.Yr(1, col), s.ring.Zr(1, col)};
+    const double v[3] = {s.ring.Xr(2, col), s.ring.Yr(2, col), s.ring.Zr(2, col)};
     const double rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     const double v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     const double rv = r[0] * v[0] + r[1] * v[1] + r[2] * v[2];
@@ -122,12 +122,12 @@ TEST(RingPhysicsPeriod, CircularRingPeriodIsCircumferenceOverSpeed) {
     p.N30 = N3;
     p.Ecc = 0.0;
     RunState s = structure_state(p);
-    start_ring(s, 1);
-    compute_ring_quantities(s, 1);
-    EXPECT_EQ(s.Rper, s.Rring);
-    EXPECT_NEAR(s.Tper, 2.0 * kPi * s.Rring / s.Vper, s.Tper * 4e-16);
-    EXPECT_EQ(s.Tper1, s.Tper);
-    EXPECT_NEAR(s.Tyear, s.Tper / (86400.0 * 365.25636042), s.Tyear * 4e-16);
+    start_ring(s.par, s.con, s.glob, 1, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, 1, s.loop, s.ring);
+    EXPECT_EQ(s.ring.Rper, s.ring.Rring);
+    EXPECT_NEAR(s.ring.Tper, 2.0 * kPi * s.ring.Rring / s.ring.Vper, s.ring.Tper * 4e-16);
+    EXPECT_EQ(s.loop.Tper1, s.ring.Tper);
+    EXPECT_NEAR(s.ring.Tyear, s.ring.Tper / (86400.0 * 365.25636042), s.ring.Tyear * 4e-16);
   }
 }
 
@@ -155,16 +155,16 @@ TEST(RingPhysicsForceSum, RegularPolygonSums) {
     Structure p;
     p.N30 = c.N3;
     RunState s = structure_state(p);
-    start_ring(s, 1);
-    compute_ring_quantities(s, 1);
-    ASSERT_EQ(s.N3, c.N3);
+    start_ring(s.par, s.con, s.glob, 1, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, 1, s.loop, s.ring);
+    ASSERT_EQ(s.loop.N3, c.N3);
     if (c.N3 <= 2)
-      EXPECT_EQ(s.Fsum, c.expected);
+      EXPECT_EQ(s.ring.Fsum, c.expected);
     else
-      EXPECT_NEAR(s.Fsum, c.expected, c.expected * 1e-13);
-    EXPECT_EQ(s.Delta, s.Pi2 / c.N3);
+      EXPECT_NEAR(s.ring.Fsum, c.expected, c.expected * 1e-13);
+    EXPECT_EQ(s.ring.Delta, s.con.Pi2 / c.N3);
     // The conic's mass is the inner mass plus the force sum times the body mass.
-    EXPECT_NEAR(s.Gmu, -kG * (s.Mint + c.expected * s.Mbr), kG * s.Mint * 1e-14);
+    EXPECT_NEAR(s.ring.Gmu, -kG * (s.loop.Mint + c.expected * s.loop.Mbr), kG * s.loop.Mint * 1e-14);
   }
 }
 
@@ -189,25 +189,25 @@ TEST(RingPhysicsCounters, SuccessiveRingsGrowWithTheSemiMajorAxis) {
   for (int Iring = 1; Iring <= 3; ++Iring) {
     SCOPED_TRACE(Iring);
     const Expected& e = rings[Iring - 1];
-    start_ring(s, Iring);
-    compute_ring_quantities(s, Iring);
-    EXPECT_NEAR(s.Rring, e.R * kAU, e.R * kAU * 1e-15);
-    EXPECT_EQ(s.N3, e.N3);
-    EXPECT_EQ(s.NBprev, e.NBprev);
-    EXPECT_EQ(s.NB, e.NB);
-    EXPECT_NEAR(s.Mint, e.Mint, e.Mint * 1e-15);
-    EXPECT_EQ(s.Mbr, Mbr);
-    EXPECT_NEAR(s.Fi, (Iring - 1) * 2.0 * kPi / 3.0, 1e-15);
-    ASSERT_TRUE(iterate_ring(s));
-    place_ring(s, Iring);
+    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    EXPECT_NEAR(s.ring.Rring, e.R * kAU, e.R * kAU * 1e-15);
+    EXPECT_EQ(s.loop.N3, e.N3);
+    EXPECT_EQ(s.loop.NBprev, e.NBprev);
+    EXPECT_EQ(s.loop.NB, e.NB);
+    EXPECT_NEAR(s.loop.Mint, e.Mint, e.Mint * 1e-15);
+    EXPECT_EQ(s.loop.Mbr, Mbr);
+    EXPECT_NEAR(s.ring.Fi, (Iring - 1) * 2.0 * kPi / 3.0, 1e-15);
+    ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+    place_ring(s.par, s.loop, s.ring, Iring, s.str);
   }
   // Ring 1's period is kept for the time unit.
   Structure one = p;
   one.NRing = 1;
   RunState r1 = structure_state(one);
-  start_ring(r1, 1);
-  compute_ring_quantities(r1, 1);
-  EXPECT_EQ(s.Tper1, r1.Tper);
+  start_ring(r1.par, r1.con, r1.glob, 1, r1.loop, r1.ring);
+  compute_ring_quantities(r1.con, r1.glob, 1, r1.loop, r1.ring);
+  EXPECT_EQ(s.loop.Tper1, r1.ring.Tper);
 }
 
 TEST(RingPhysicsCounters, FractionalBodyCountTruncates) {
@@ -215,11 +215,11 @@ TEST(RingPhysicsCounters, FractionalBodyCountTruncates) {
   p.N30 = 5;
   p.FN3 = 0.5;
   RunState s = structure_state(p);
-  start_ring(s, 1);
-  EXPECT_EQ(s.N3, 2);
-  compute_ring_quantities(s, 1);
-  EXPECT_EQ(s.NB, 3);
-  EXPECT_EQ(s.Fsum, 0.25);
+  start_ring(s.par, s.con, s.glob, 1, s.loop, s.ring);
+  EXPECT_EQ(s.loop.N3, 2);
+  compute_ring_quantities(s.con, s.glob, 1, s.loop, s.ring);
+  EXPECT_EQ(s.loop.NB, 3);
+  EXPECT_EQ(s.ring.Fsum, 0.25);
 }
 
 // ---------------------------------------------------------------------------------
@@ -233,36 +233,36 @@ TEST(RingPhysicsPlacement, SecondRingFollowsTheFirst) {
   p.N30 = 6;
   RunState s = structure_state(p);
   build_ring(s, 1);
-  ASSERT_EQ(s.NB, 7);
+  ASSERT_EQ(s.loop.NB, 7);
   const RunState ring1 = s;
   build_ring(s, 2, 5);
-  ASSERT_EQ(s.NBprev, 7);
-  ASSERT_EQ(s.NB, 12);
-  ASSERT_GE(s.Xb.size(), 13u);
+  ASSERT_EQ(s.loop.NBprev, 7);
+  ASSERT_EQ(s.loop.NB, 12);
+  ASSERT_GE(s.str.Xb.size(), 13u);
   for (int jb = 1; jb <= 7; ++jb) {
     SCOPED_TRACE("body " + std::to_string(jb));
-    EXPECT_EQ(s.Mb[jb], ring1.Mbr);
-    EXPECT_EQ(s.Xb[jb], ring1.Xr(1, jb));
-    EXPECT_EQ(s.Yb[jb], ring1.Yr(1, jb));
-    EXPECT_EQ(s.Zb[jb], ring1.Zr(1, jb));
-    EXPECT_EQ(s.VXb[jb], ring1.Xr(2, jb));
-    EXPECT_EQ(s.VYb[jb], ring1.Yr(2, jb));
-    EXPECT_EQ(s.VZb[jb], ring1.Zr(2, jb));
+    EXPECT_EQ(s.str.Mb[jb], ring1.loop.Mbr);
+    EXPECT_EQ(s.str.Xb[jb], ring1.ring.Xr(1, jb));
+    EXPECT_EQ(s.str.Yb[jb], ring1.ring.Yr(1, jb));
+    EXPECT_EQ(s.str.Zb[jb], ring1.ring.Zr(1, jb));
+    EXPECT_EQ(s.str.VXb[jb], ring1.ring.Xr(2, jb));
+    EXPECT_EQ(s.str.VYb[jb], ring1.ring.Yr(2, jb));
+    EXPECT_EQ(s.str.VZb[jb], ring1.ring.Zr(2, jb));
   }
   for (int jb = 8; jb <= 12; ++jb) {
     SCOPED_TRACE("body " + std::to_string(jb));
     const int col = jb - 6;
-    EXPECT_EQ(s.Mb[jb], s.Mbr);
-    EXPECT_EQ(s.Xb[jb], s.Xr(1, col));
-    EXPECT_EQ(s.Yb[jb], s.Yr(1, col));
-    EXPECT_EQ(s.Zb[jb], s.Zr(1, col));
-    EXPECT_EQ(s.VXb[jb], s.Xr(2, col));
-    EXPECT_EQ(s.VYb[jb], s.Yr(2, col));
-    EXPECT_EQ(s.VZb[jb], s.Zr(2, col));
+    EXPECT_EQ(s.str.Mb[jb], s.loop.Mbr);
+    EXPECT_EQ(s.str.Xb[jb], s.ring.Xr(1, col));
+    EXPECT_EQ(s.str.Yb[jb], s.ring.Yr(1, col));
+    EXPECT_EQ(s.str.Zb[jb], s.ring.Zr(1, col));
+    EXPECT_EQ(s.str.VXb[jb], s.ring.Xr(2, col));
+    EXPECT_EQ(s.str.VYb[jb], s.ring.Yr(2, col));
+    EXPECT_EQ(s.str.VZb[jb], s.ring.Zr(2, col));
   }
   // Body 8 is ring 2's body 1 at its pericentre, not ring 1's closing point.
-  EXPECT_EQ(s.Xb[8], s.Rper);
-  EXPECT_EQ(s.VYb[8], s.Vper);
+  EXPECT_EQ(s.str.Xb[8], s.ring.Rper);
+  EXPECT_EQ(s.str.VYb[8], s.ring.Vper);
 }
 
 // With Irot and four rings, ring 2 is turned by -pi/2 and ring 3 by -pi about x;
@@ -274,47 +274,47 @@ TEST(RingPhysicsPlacement, RingAngleTurnsLaterRingsAboutX) {
   p.Irot = 1;
   RunState s = structure_state(p);
   build_ring(s, 1);
-  for (int jb = 1; jb <= 7; ++jb) EXPECT_EQ(s.Yb[jb], s.Yr(1, jb));
+  for (int jb = 1; jb <= 7; ++jb) EXPECT_EQ(s.str.Yb[jb], s.ring.Yr(1, jb));
 
   for (int Iring = 2; Iring <= 3; ++Iring) {
     SCOPED_TRACE(Iring);
-    start_ring(s, Iring);
-    compute_ring_quantities(s, Iring);
-    ASSERT_TRUE(iterate_ring(s));
+    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
     // A body with (y, z) = (1, 0) and velocity (0, v, 0), as the example puts it.
-    s.Xr(1, 3) = 0.5, s.Yr(1, 3) = 1.0, s.Zr(1, 3) = 0.0;
-    s.Xr(2, 3) = 0.0, s.Yr(2, 3) = 3.0e4, s.Zr(2, 3) = 0.0;
+    s.ring.Xr(1, 3) = 0.5, s.ring.Yr(1, 3) = 1.0, s.ring.Zr(1, 3) = 0.0;
+    s.ring.Xr(2, 3) = 0.0, s.ring.Yr(2, 3) = 3.0e4, s.ring.Zr(2, 3) = 0.0;
     const RunState before = s;
-    place_ring(s, Iring);
-    EXPECT_EQ(s.Yr.row[0], before.Yr.row[0]);
-    EXPECT_EQ(s.Zr.row[1], before.Zr.row[1]);
-    const int body = s.NBprev + 2;  // column 3
+    place_ring(s.par, s.loop, s.ring, Iring, s.str);
+    EXPECT_EQ(s.ring.Yr.row[0], before.ring.Yr.row[0]);
+    EXPECT_EQ(s.ring.Zr.row[1], before.ring.Zr.row[1]);
+    const int body = s.loop.NBprev + 2;  // column 3
     const double sign = Iring == 2 ? 1.0 : -1.0;
     if (Iring == 2) {
-      EXPECT_NEAR(s.Yb[body], 0.0, 1e-15);
-      EXPECT_NEAR(s.Zb[body], -1.0, 1e-15);
-      EXPECT_NEAR(s.VYb[body], 0.0, 3.0e4 * 1e-15);
-      EXPECT_NEAR(s.VZb[body], -3.0e4, 3.0e4 * 1e-15);
+      EXPECT_NEAR(s.str.Yb[body], 0.0, 1e-15);
+      EXPECT_NEAR(s.str.Zb[body], -1.0, 1e-15);
+      EXPECT_NEAR(s.str.VYb[body], 0.0, 3.0e4 * 1e-15);
+      EXPECT_NEAR(s.str.VZb[body], -3.0e4, 3.0e4 * 1e-15);
     } else {
-      EXPECT_NEAR(s.Yb[body], -1.0, 1e-15);
-      EXPECT_NEAR(s.Zb[body], 0.0, 1e-15);
+      EXPECT_NEAR(s.str.Yb[body], -1.0, 1e-15);
+      EXPECT_NEAR(s.str.Zb[body], 0.0, 1e-15);
     }
-    for (int col = 2; col <= s.N3 + 1; ++col) {
+    for (int col = 2; col <= s.loop.N3 + 1; ++col) {
       SCOPED_TRACE("column " + std::to_string(col));
-      const int jb = s.NBprev + col - 1;
-      const double scale = std::fabs(s.Xr(1, 2)), vscale = s.Vper * 2.0;
-      EXPECT_EQ(s.Xb[jb], s.Xr(1, col));
-      EXPECT_EQ(s.VXb[jb], s.Xr(2, col));
+      const int jb = s.loop.NBprev + col - 1;
+      const double scale = std::fabs(s.ring.Xr(1, 2)), vscale = s.ring.Vper * 2.0;
+      EXPECT_EQ(s.str.Xb[jb], s.ring.Xr(1, col));
+      EXPECT_EQ(s.str.VXb[jb], s.ring.Xr(2, col));
       if (Iring == 2) {  // (y, z) -> (z, -y)
-        EXPECT_NEAR(s.Yb[jb], s.Zr(1, col), scale * 1e-15);
-        EXPECT_NEAR(s.Zb[jb], -s.Yr(1, col), scale * 1e-15);
-        EXPECT_NEAR(s.VYb[jb], s.Zr(2, col), vscale * 1e-15);
-        EXPECT_NEAR(s.VZb[jb], -s.Yr(2, col), vscale * 1e-15);
+        EXPECT_NEAR(s.str.Yb[jb], s.ring.Zr(1, col), scale * 1e-15);
+        EXPECT_NEAR(s.str.Zb[jb], -s.ring.Yr(1, col), scale * 1e-15);
+        EXPECT_NEAR(s.str.VYb[jb], s.ring.Zr(2, col), vscale * 1e-15);
+        EXPECT_NEAR(s.str.VZb[jb], -s.ring.Yr(2, col), vscale * 1e-15);
       } else {  // (y, z) -> (-y, -z)
-        EXPECT_NEAR(s.Yb[jb], sign * s.Yr(1, col), scale * 1e-15);
-        EXPECT_NEAR(s.Zb[jb], sign * s.Zr(1, col), scale * 1e-15);
-        EXPECT_NEAR(s.VYb[jb], sign * s.Yr(2, col), vscale * 1e-15);
-        EXPECT_NEAR(s.VZb[jb], sign * s.Zr(2, col), vscale * 1e-15);
+        EXPECT_NEAR(s.str.Yb[jb], sign * s.ring.Yr(1, col), scale * 1e-15);
+        EXPECT_NEAR(s.str.Zb[jb], sign * s.ring.Zr(1, col), scale * 1e-15);
+        EXPECT_NEAR(s.str.VYb[jb], sign * s.ring.Yr(2, col), vscale * 1e-15);
+        EXPECT_NEAR(s.str.VZb[jb], sign * s.ring.Zr(2, col), vscale * 1e-15);
       }
     }
   }
@@ -325,11 +325,11 @@ TEST(RingPhysicsPlacement, SingleRingIsNotTurned) {
   p.Irot = 1;
   RunState s = structure_state(p);
   build_ring(s, 1);
-  for (int jb = 1; jb <= s.N3 + 1; ++jb) {
-    EXPECT_EQ(s.Yb[jb], s.Yr(1, jb));
-    EXPECT_EQ(s.Zb[jb], s.Zr(1, jb));
-    EXPECT_EQ(s.VYb[jb], s.Yr(2, jb));
-    EXPECT_EQ(s.VZb[jb], s.Zr(2, jb));
+  for (int jb = 1; jb <= s.loop.N3 + 1; ++jb) {
+    EXPECT_EQ(s.str.Yb[jb], s.ring.Yr(1, jb));
+    EXPECT_EQ(s.str.Zb[jb], s.ring.Zr(1, jb));
+    EXPECT_EQ(s.str.VYb[jb], s.ring.Yr(2, jb));
+    EXPECT_EQ(s.str.VZb[jb], s.ring.Zr(2, jb));
   }
 }
 
@@ -339,14 +339,14 @@ TEST(RingPhysicsPlacement, CentralBodyAtRestAtTheOriginAfterTheRingLoop) {
   p.Irot = 1;
   RunState s = structure_state(p);
   build_ring(s, 1);
-  const double ring1Mbr = s.Mbr;
+  const double ring1Mbr = s.loop.Mbr;
   build_ring(s, 2, 7);
   build_ring(s, 3);
-  EXPECT_EQ(s.NB, 1 + 12 + 7 + 24);
-  EXPECT_EQ(s.Mb[1], ring1Mbr);
-  for (double v : {s.Xb[1], s.Yb[1], s.Zb[1], s.VXb[1], s.VYb[1], s.VZb[1]}) EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(s.loop.NB, 1 + 12 + 7 + 24);
+  EXPECT_EQ(s.str.Mb[1], ring1Mbr);
+  for (double v : {s.str.Xb[1], s.str.Yb[1], s.str.Zb[1], s.str.VXb[1], s.str.VYb[1], s.str.VZb[1]}) EXPECT_EQ(v, 0.0);
   // Every other body is a ring body, away from the centre.
-  for (int jb = 2; jb <= s.NB; ++jb) EXPECT_GT(std::hypot(s.Xb[jb], s.Yb[jb], s.Zb[jb]), 0.5 * kAU);
+  for (int jb = 2; jb <= s.loop.NB; ++jb) EXPECT_GT(std::hypot(s.str.Xb[jb], s.str.Yb[jb], s.str.Zb[jb]), 0.5 * kAU);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 #include "rings/literal_ring_table.hpp"
+#include "rings/ring_table.hpp"
 #include "rings/ring_table_records.hpp"
 
 namespace korvane2::testing {
@@ -29,24 +30,25 @@ void expect_replay_matches_rereading(const std::string& table, int NRing) {
   literal::RingTableRereading judge(table);
   RunState s;
   literal::TableVariables v;
-  s.Ctilt = v.Ctilt = 0.3;
-  s.Mbr = v.Mbr = 1.5e26;
+  s.par.Ctilt = v.Ctilt = 0.3;
+  s.loop.Mbr = v.Mbr = 1.5e26;
   bool unitOpen = false;
   for (int Iring = 1; Iring <= NRing; ++Iring) {
     SCOPED_TRACE("ring " + std::to_string(Iring));
-    s.N3 = v.N3 = 3 + Iring % 4;
-    s.okf = v.okf = 0.5 + Iring;
-    s.Rring = v.Rring = 1.0e11 * Iring;
-    const TableReads reads = records.replay(unitOpen, Iring, s);
+    s.loop.N3 = v.N3 = 3 + Iring % 4;
+    s.ring.okf = v.okf = 0.5 + Iring;
+    s.ring.Rring = v.Rring = 1.0e11 * Iring;
+    const TableReads reads = records.replay(unitOpen, Iring, s.loop.N3);
+    take_ring_table_values({reads.values, reads.N3FromTable}, s.par, s.loop, s.ring);
     const literal::TableReadsResult want = judge.read_ring(Iring, v);
 
-    EXPECT_EQ(s.Irtb, v.Irtb);
-    EXPECT_EQ(s.N3, v.N3);
-    EXPECT_EQ(bits(s.okf), bits(v.okf)) << s.okf << " vs " << v.okf;
-    EXPECT_EQ(bits(s.Ctilt), bits(v.Ctilt)) << s.Ctilt << " vs " << v.Ctilt;
-    EXPECT_EQ(bits(s.Rring), bits(v.Rring)) << s.Rring << " vs " << v.Rring;
-    EXPECT_EQ(bits(s.Mbr), bits(v.Mbr)) << s.Mbr << " vs " << v.Mbr;
-    EXPECT_EQ(s.ringN3FromTable, v.N3FromTable);
+    EXPECT_EQ(s.loop.Irtb, v.Irtb);
+    EXPECT_EQ(s.loop.N3, v.N3);
+    EXPECT_EQ(bits(s.ring.okf), bits(v.okf)) << s.ring.okf << " vs " << v.okf;
+    EXPECT_EQ(bits(s.par.Ctilt), bits(v.Ctilt)) << s.par.Ctilt << " vs " << v.Ctilt;
+    EXPECT_EQ(bits(s.ring.Rring), bits(v.Rring)) << s.ring.Rring << " vs " << v.Rring;
+    EXPECT_EQ(bits(s.loop.Mbr), bits(v.Mbr)) << s.loop.Mbr << " vs " << v.Mbr;
+    EXPECT_EQ(s.ring.ringN3FromTable, v.N3FromTable);
     EXPECT_EQ(reads.fromTop, want.fromTop);
     EXPECT_EQ(reads.completeRecords, want.completeRecords);
     ASSERT_EQ(reads.failed != nullptr, want.unitOpen);

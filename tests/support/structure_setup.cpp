@@ -8,27 +8,29 @@ namespace korvane2::testing {
 
 RunState structure_state(const StructureParameters& p) {
   RunState s;
-  s.NRing = p.NRing;
-  s.N30 = p.N30;
-  s.Mstr = p.Mstr;
-  s.Fcen = p.Fcen;
-  s.R1au = p.R1au;
-  s.Ecc = p.Ecc;
-  s.dRr = p.dRr;
-  s.FN3 = p.FN3;
-  s.okf0 = p.okf0;
-  s.Ctilt = p.Ctilt;
-  s.EPS = p.EPS;
-  s.Irot = p.Irot;
-  set_constants(s);
-  derive_global_quantities(s);
+  Parameters& par = s.par;
+  par.NRing = p.NRing;
+  par.N30 = p.N30;
+  par.Mstr = p.Mstr;
+  par.Fcen = p.Fcen;
+  par.R1au = p.R1au;
+  par.Ecc = p.Ecc;
+  par.dRr = p.dRr;
+  par.FN3 = p.FN3;
+  par.okf0 = p.okf0;
+  par.Ctilt = p.Ctilt;
+  par.EPS = p.EPS;
+  par.Irot = p.Irot;
+  set_constants(s.con);
+  derive_global_quantities(s.par, s.con, s.glob);
+  start_ring_loop(s.par, s.glob, s.loop);
   return s;
 }
 
 RunState first_ring_state(const StructureParameters& p) {
   RunState s = structure_state(p);
-  start_ring(s, 1);
-  compute_ring_quantities(s, 1);
+  start_ring(s.par, s.con, s.glob, 1, s.loop, s.ring);
+  compute_ring_quantities(s.con, s.glob, 1, s.loop, s.ring);
   return s;
 }
 

@@ -2,7 +2,7 @@
 // that drive the ring and structure phases directly.
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2::testing {
 
@@ -15,7 +15,7 @@ struct StructureParameters {
   int Irot = 0;
 };
 
-// Parameters, constants and global derived quantities in place.
+// Parameters, constants, global derived quantities and the ring loop's start in place.
 RunState structure_state(const StructureParameters& p);
 
 // The same, with ring 1 started and its quantities computed: ready for the iteration.

@@ -2,10 +2,10 @@
 // file (unit 6).
 #pragma once
 
-#include "driver/run_state.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 
-void write_ring_reports(const RunState& s, int Iring);
+void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring);
 
 }  // namespace korvane2

@@ -1,11 +1,13 @@
-// Helpers for the 12-character blank-padded texts that hold file names.
+// The 12-character blank-padded texts that hold file names: the field of the "(59X,A12)"
+// layout and the names of the run's files.
 #pragma once
 
+#include <array>
 #include <string_view>
 
-#include "driver/run_state.hpp"
+namespace korvane2::textio {
 
-namespace korvane2 {
+using Text12 = std::array<char, 12>;
 
 // The text padded with blanks (or cut) to 12 characters.
 inline Text12 make_text12(std::string_view text) {
@@ -17,4 +19,4 @@ inline Text12 make_text12(std::string_view text) {
 
 inline std::string_view view(const Text12& t) { return std::string_view(t.data(), t.size()); }
 
-}  // namespace korvane2
+}  // namespace korvane2::textio

@@ -1,8 +1,9 @@
 // Ring report section: header, the warning after 20 steps, the optional table of ring
 // states in edited rows, period, distances and iteration result; then the summary
 // record, which has the layout of a ring-table record.
-#include "rings/ring_reports.hpp"
+#include "output/ring_reports.hpp"
 
+#include "state/unit_numbers.hpp"
 #include "textio/edited_row.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/units.hpp"
@@ -11,17 +12,14 @@ namespace korvane2 {
 
 namespace {
 
-constexpr int kReportUnit = 3;
-constexpr int kSummaryUnit = 6;
-
-void write_state_table(textio::LineSink& out, const RunState& s) {
-  for (int i = 1; i <= s.N3 + 2; ++i)
-    for (int j = 1; j <= 2; ++j) textio::write_edited_row(out, i, s.Xr(j, i), s.Yr(j, i), s.Zr(j, i));
+void write_state_table(textio::LineSink& out, const RingLoop& loop, const Ring& ring) {
+  for (int i = 1; i <= loop.N3 + 2; ++i)
+    for (int j = 1; j <= 2; ++j) textio::write_edited_row(out, i, ring.Xr(j, i), ring.Yr(j, i), ring.Zr(j, i));
 }
 
 }  // namespace
 
-void write_ring_reports(const RunState& s, int Iring) {
+void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring) {
   textio::Unit& report = *textio::units().unit(kReportUnit);
   textio::FreeFormatWriter w(report);
 
@@ -31,50 +29,50 @@ void write_ring_reports(const RunState& s, int Iring) {
   w.put_text(" ring   ******");
   w.end_record();
 
-  if (s.I1m == 20) {
+  if (ring.I1m == kMaxSteps) {
     w.begin_record();
     w.put_text("On 20th step error EPS is no received");
     w.end_record();
   }
-  if (s.Itab != 0) write_state_table(report, s);
+  if (par.Itab != 0) write_state_table(report, loop, ring);
 
   w.begin_record();
   w.put_text("Period in sideral years = ");
-  w.put_double(s.Tyear);
+  w.put_double(ring.Tyear);
   w.put_text(" and N3 = ");
-  w.put_integer(s.N3);
+  w.put_integer(loop.N3);
   w.end_record();
 
   w.begin_record();
   w.put_text("Distance between bodies 2 and 3");
-  w.put_double(s.d23);
+  w.put_double(ring.d23);
   w.end_record();
 
   w.begin_record();
   w.put_text("Minimal distance between bodies ");
-  w.put_integer(s.imin);
+  w.put_integer(ring.imin);
   w.put_text(" and ");
-  w.put_integer(s.jmin);
+  w.put_integer(ring.jmin);
   w.put_text(" ");
-  w.put_double(s.Rmin);
+  w.put_double(ring.Rmin);
   w.end_record();
 
   w.begin_record();
   w.put_text("Last step of itrrtn I1m");
-  w.put_integer(s.I1m);
+  w.put_integer(ring.I1m);
   w.put_text(" and coef-ts okf,okf1");
-  w.put_double(s.okf);
-  w.put_double(s.okf1);
+  w.put_double(ring.okf);
+  w.put_double(ring.okf1);
   w.end_record();
 
   textio::FreeFormatWriter summary(*textio::units().unit(kSummaryUnit));
   summary.begin_record();
   summary.put_integer(Iring);
-  summary.put_integer(s.N3);
-  summary.put_double(s.okf);
-  summary.put_double(s.Ctilt);
-  summary.put_double(s.Rring);
-  summary.put_double(s.Mbr);
+  summary.put_integer(loop.N3);
+  summary.put_double(ring.okf);
+  summary.put_double(par.Ctilt);
+  summary.put_double(ring.Rring);
+  summary.put_double(loop.Mbr);
   summary.end_record();
 }
 

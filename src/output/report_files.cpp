@@ -1,0 +1,20 @@
+// Both files are created anew for every run; a failed open is a run-time failure report.
+#include "output/report_files.hpp"
+
+#include "state/unit_numbers.hpp"
+#include "textio/text12.hpp"
+#include "textio/units.hpp"
+
+namespace korvane2 {
+
+void open_report_files(const FileNames& names) {
+  auto& table = textio::units();
+  table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::OpenStatus::kNone, false);
+  table.open_unit(kSummaryUnit, textio::trim_name(textio::view(names.fnOut)), textio::OpenStatus::kNone, false);
+}
+
+void close_ring_summary() { textio::units().close_unit(kSummaryUnit); }
+
+void close_report_file() { textio::units().close_unit(kReportUnit); }
+
+}  // namespace korvane2
