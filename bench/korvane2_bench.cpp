@@ -15,8 +15,8 @@
 #include <string>
 
 #include "state/run_state.hpp"
-#include "rings/literal_ring.hpp"
-#include "rings/literal_ring_table.hpp"
+#include "support/literal_ring.hpp"
+#include "support/literal_ring_table.hpp"
 #include "rings/ring_table_records.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"

@@ -15,6 +15,7 @@ if [ ! -f "$inputs/Korvane2.dat" ]; then
 fi
 
 bash "$root/tools/install-deps.sh"
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 korvane2="$root/build/release/src/korvane2"
 [ -x "$korvane2" ] || echo "building korvane2 (first run only)"
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target korvane2 >/dev/null)

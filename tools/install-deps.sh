@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing (Debian packages).
 #
-#   bash tools/install-deps.sh [--fuzz]
+#   bash tools/install-deps.sh [--fuzz] [--bench]
 #
 # Without an option: the build, the tests and the picture tests (cmake, g++, make,
 # GoogleTest, zlib, rsvg-convert). With --fuzz also what the fuzz preset needs (clang, its
-# sanitizer runtime and its OpenMP). As root the missing packages are installed with
+# sanitizer runtime and its OpenMP); with --bench what the bench preset needs (Google
+# Benchmark). As root the missing packages are installed with
 # apt-get; otherwise the one apt-get line to run is printed and the exit status is 1.
 # Nothing is printed when everything is there. Without dpkg (not a Debian system) nothing
 # is checked.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin)
-case "${1:-}" in
-  '') ;;
-  --fuzz) packages+=(clang libclang-rt-14-dev libomp-dev) ;;
-  *)
-    echo "usage: $0 [--fuzz]" >&2
-    exit 2
-    ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-14-dev libomp-dev) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
+    *)
+      echo "usage: $0 [--fuzz] [--bench]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 command -v dpkg >/dev/null 2>&1 || exit 0
 missing=()

@@ -15,6 +15,7 @@
 #include "driver/input_error_report.hpp"
 #include "driver/parameter_checks.hpp"
 #include "driver/parameters.hpp"
+#include "driver/version.hpp"
 #include "driver/worker_threads.hpp"
 #include "output/initial_data_file.hpp"
 #include "output/report_files.hpp"
@@ -128,7 +129,8 @@ int run(int argc, char** argv) {
       return kExitComplete;
     }
     if (std::strcmp(argv[a], "--version") == 0) {
-      print("korvane2 " KORVANE2_VERSION "\n");
+      const std::string version = std::string("korvane2 ") + program_version() + "\n";
+      print(version.c_str());
       return kExitComplete;
     }
     if (std::strncmp(argv[a], "--", 2) == 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.hpp"
 #include "examine/examiner.hpp"
 #include "examine/options.hpp"
 
@@ -19,7 +20,7 @@ int inspect(const Options& options) {
       std::cout << usage_text();
       return 0;
     case Mode::kVersion:
-      std::cout << "korvane2-inspect " KORVANE2_VERSION "\n";
+      std::cout << "korvane2-inspect " << korvane2::program_version() << "\n";
       return 0;
     case Mode::kUsageError:
       std::cerr << "korvane2-inspect: " << options.error << "\n"

@@ -138,9 +138,9 @@ TEST_P(DocumentedOutput, IsWhatTheProgramsPrint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, DocumentedOutput, ::testing::ValuesIn(documented_examples()),
-                         [](const ::testing::TestParamInfo<DocumentedExample>& info) {
+                         [](const ::testing::TestParamInfo<DocumentedExample>& testCase) {
                            std::string name;
-                           for (char c : info.param.where) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : testCase.param.where) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

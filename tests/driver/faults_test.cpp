@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"IterationStop", zero_coefficient, 3},
                       StatusCase{"Interrupt", large_ring, 130, {.signal = SIGINT, .signalAfterMs = 300}},
                       StatusCase{"Terminate", large_ring, 143, {.signal = SIGTERM, .signalAfterMs = 300}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(Faults, TerminationDuringALargeRingKeepsTheEarlierInitialDataFile) {
   TempDir dir;
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"BodyCountBeyond32Bits", body_count_beyond_32_bits, 2, "korvane2: ring 1: "},
         HostileCase{"BodyTotalBeyond32Bits", body_total_beyond_32_bits, 2, "korvane2: ring 1: "},
         HostileCase{"MoreBodiesThanMemory", more_bodies_than_memory, 1, "korvane2: not enough memory"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace korvane2::testing

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -78,7 +79,7 @@ TEST_P(FlawedStructure, WarnsAndEndsWithItsStatus) {
     ASSERT_TRUE(dir.exists(f)) << f;
     EXPECT_EQ(quiet.read(f), dir.read(f)) << f;
   }
-  const InitialData d = read_initial_data(dir.read("ring.ini"));
+  const WrittenInitialData d = read_written_initial_data(dir.read("ring.ini"));
   EXPECT_TRUE(d.complete) << d.failure;
 }
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fcen 1: the ring bodies are massless tracers, which may lie on each other.
         FlawCase{"CoincidingTracers", ParameterFile().set(2, "6").set(4, "1.0").set(6, "0.0").set(10, "0.0"), "",
                  0, {}, {}}),
-    [](const ::testing::TestParamInfo<FlawCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace korvane2::testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, "\"rngtbinp.dat\""},
         NameCase{"NameOfTheMissingReportsTarget", "report.txt", {}, {{"Korvane2Err", "report.txt"}}, {},
                  "\"Korvane2Err\""}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(RefusedName, AParameterFileThatIsALinkIsProtectedThroughItsTarget) {
   TempDir dir;

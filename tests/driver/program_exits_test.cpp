@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"UnknownOption", {"--verbose"}, 2, "", kUsageLine},
                       OptionCase{"UnknownOptionAfterAName", {"x.ini", "--out=y"}, 2, "", kUsageLine},
                       OptionCase{"DoubleDashAlone", {"--"}, 2, "", kUsageLine}),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ProgramExits, HelpNamesEveryExitStatus) {
   TempDir dir;

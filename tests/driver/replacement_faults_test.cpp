@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacementCase{"LongNameAndFileSizeLimit", long_name, {.args = {kLongName}, .limits = kSmallFiles}, 1,
                         "\r\nrun-time error F6422: WRITE(" + kLongName + ")\r\n- File too large\r\n",
                         Outcome::kEarlierKept, kLongName}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(Replacement, AnInterruptWhileWritingInPlaceSaysTheEarlierFileIsIncomplete) {
   TempDir dir;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 namespace korvane2::examine {
 namespace {
 
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LargeRadii", body_item(2, 14, 1.0), {"overlap"}, "bodies 1 and 2"},
         FaultCase{"VelocityFactor", trailer_item(5, 1.0), {"units"}, "trailer items 3-5"},
         FaultCase{"NegativeLengthUnit", trailer_item(4, -kRunit), {"units"}, "trailer item 4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(InspectChecks, ToleranceEdgesOfTheMassSumAndTheBarycentre) {
   InitialData d = three_bodies();

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // okf0 = 1e300: the secant step of the iteration overflows; the dry run does not
         // iterate.
         FaultCase{"HugeStartingCoefficient", ParameterFile().set(9, "1.0D300"), Foretold::kNot, 0, kOverflow}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace korvane2::testing

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/program_run.hpp"
 
 namespace korvane2::examine {
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HelpWinsOverErrors", {"--bogus", "--help"}, Mode::kHelp, "", "", "", "", "Korvane2.dat"},
         ParseCase{"ShortHelp", {"-h"}, Mode::kHelp, "", "", "", "", "Korvane2.dat"},
         ParseCase{"Version", {"ring.ini", "--version"}, Mode::kVersion, "", "", "", "", "Korvane2.dat"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 struct ErrorCase {
   const char* name;
@@ -78,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"OptionTwice", {"--rings", "a", "--rings=b", "x.ini"}, "given twice"},
                       ErrorCase{"ParamsWithPictureOptions", {"--params", "--svg", "p.svg"}, "cannot be combined"},
                       ErrorCase{"ParamsWithTwoFiles", {"--params", "a.dat", "b.dat"}, "at most one"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 using testing::run_inspect;
+using testing::run_korvane2;
 using testing::RunOptions;
 using testing::TempDir;
 
@@ -93,7 +96,12 @@ TEST(InspectOptionsProgram, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(help.err, "");
   auto version = run_inspect(dir, RunOptions{.args = {"--version"}});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "korvane2-inspect " KORVANE2_VERSION "\n");
+  // The inspector belongs to the program it checks: one version, major.minor.patch.
+  auto programVersion = run_korvane2(dir, RunOptions{.args = {"--version"}});
+  ASSERT_EQ(programVersion.out.rfind("korvane2 ", 0), 0u) << programVersion.out;
+  const std::string number = programVersion.out.substr(std::string("korvane2 ").size());
+  EXPECT_TRUE(std::regex_match(number, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\n"))) << number;
+  EXPECT_EQ(version.out, "korvane2-inspect " + number);
 }
 
 TEST(InspectOptionsProgram, BadUsageEndsWithStatusTwoAndAMessageOnStandardError) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/program_run.hpp"
 #include "support/parameter_file.hpp"
@@ -128,7 +129,7 @@ TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
   EXPECT_EQ(shown_value(dry.out, 18), "12");
   EXPECT_EQ(shown_value(dry.out, 3), "2.002002e+30");
   // And what the run made of them.
-  const InitialData d = read_initial_data(dir.read("ring_long_na"));
+  const WrittenInitialData d = read_written_initial_data(dir.read("ring_long_na"));
   ASSERT_TRUE(d.complete) << d.failure;
   EXPECT_EQ(d.header.Phead(), 0.12345);
   EXPECT_EQ(d.trailer.Ntail, 12);
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0"},
         EditCase{"TabInTheLabel", 4, raw_line("Central\tfraction Fcen", 60, "      0.999"),
                  "a tab in column 8 counts as one column", "0.999"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   TempDir dir;
@@ -232,7 +233,7 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
 
   // The run builds the same structure; rings 1 and 2 take one record and lie on each other.
   ASSERT_EQ(run_korvane2(dir).status, 4);
-  const InitialData d = read_initial_data(dir.read("ring.ini"));
+  const WrittenInitialData d = read_written_initial_data(dir.read("ring.ini"));
   ASSERT_TRUE(d.complete) << d.failure;
   EXPECT_EQ(d.header.NB, 39);
   EXPECT_NEAR(d.trailer.Mtot, Mtot, 1e-15 * Mtot);
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "A run stops at ring 1: its quantities divide by zero", ""},
         UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "",
                      "the density Rho (line 15) must be positive", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(InspectParams, MissingParameterFileEndsWithStatusTwo) {
   TempDir dir;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/program_run.hpp"
 #include "support/parameter_file.hpp"
@@ -93,7 +94,7 @@ class InspectProgram : public ::testing::Test {
     const ProgramResult r = run_korvane2(dir_);
     ASSERT_EQ(r.status, 0) << r.err;
     original_ = dir_.read("ring.ini");
-    data_ = read_initial_data(original_);
+    data_ = read_written_initial_data(original_);
     ASSERT_TRUE(data_.complete) << data_.failure;
   }
   ProgramResult inspect(std::vector<std::string> args) { return run_inspect(dir_, RunOptions{.args = std::move(args)}); }
@@ -109,7 +110,7 @@ class InspectProgram : public ::testing::Test {
 
   TempDir dir_;
   std::string original_;
-  InitialData data_;
+  WrittenInitialData data_;
 };
 
 TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThePhysics) {
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Variant{"ThreeTurnedRings", [] { return ParameterFile().set(1, "3").set(12, "1"); }},
                       Variant{"InclinedEccentric", [] { return two_rings().set(14, "0.7").set(6, "0.5"); }},
                       Variant{"MasslessRingBodies", [] { return ParameterFile().set(4, "1.0"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct FaultCase {
   const char* name;
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TrailerZeroItem", set_item(trailer_place(31, 12), "7"),
                   "trailer-constants: trailer item 12: is 7, must be 0"},
         FaultCase{"NcubChanged", set_item(header_place(24), "4"), "ncub: header item 24: Ncub = 4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct UnreadableCase {
   const char* name;
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return joined(l);
                        },
                        "line 164, trailer (the last record) item 2: not an integer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(InspectProgram, MissingFilesEndWithStatusTwo) {
   build(two_rings());
@@ -303,7 +304,7 @@ TEST_F(InspectProgram, CsvTableHoldsEveryBodyWithItsRing) {
     ASSERT_EQ(cells.size(), 10u) << rows[j];
     EXPECT_EQ(cells[0], std::to_string(j));
     EXPECT_EQ(cells[1], j == 1 ? "0" : j <= 13 ? "1" : "2") << rows[j];
-    const BodyRecord& b = data_.bodies[j - 1];
+    const WrittenBody& b = data_.bodies[j - 1];
     const double want[8] = {b.m(), b.x(0), b.x(1), b.x(2), b.v(0), b.v(1), b.v(2), b.rad()};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(std::strtod(cells[static_cast<std::size_t>(2 + k)].c_str(), nullptr), want[k]);
   }

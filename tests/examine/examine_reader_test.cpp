@@ -8,6 +8,7 @@
 #include <string>
 
 #include "examine/ring_membership.hpp"
+#include "support/case_name.hpp"
 #include "textio/read_status.hpp"
 
 namespace korvane2::examine {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NothingAfterTheHeader", kHeader, 2, "trailer", 1, textio::kReadEndOfFile},
         FailureCase{"LastRecordIsNoTrailer", kHeader + kBody1 + kBody2 + kBody2, 4, "trailer (the last record)", 1,
                     textio::kReadInvalidInteger}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(InspectReaderRings, ReadsRingRecordsAndNumbersTheBodiesByRing) {
   std::vector<RingRecord> rings;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"LinkToAnOutputNotYetThere", [](const TempDir& d) { link(d, "picture.svg", "p"); },
                   {"--svg", "picture.svg", "--csv", "p", "ring.ini"},
                   "the --csv table p is the same file as the --svg picture picture.svg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Outputs that are different files, or devices, are written as asked.
 TEST(InspectOutputClash, DistinctFilesAndDevicesAreWritten) {

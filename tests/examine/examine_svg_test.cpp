@@ -97,7 +97,7 @@ Image decode_png(const std::string& png) {
 }
 
 struct Pixels {
-  long count = 0;
+  int count = 0;
   double sumX = 0, sumY = 0;
   int top = 1 << 30, bottom = -1;
   void add(int x, int y) {

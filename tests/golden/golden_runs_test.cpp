@@ -72,7 +72,7 @@ TEST_P(GoldenRun, LeavesExactlyTheExpectedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRun, ::testing::ValuesIn(run_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 }  // namespace
 }  // namespace korvane2::testing

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -39,8 +40,8 @@ Vec cross(const Vec& a, const Vec& b) {
 Vec turn_x(const Vec& v, double a) {
   return {v[0], std::cos(a) * v[1] - std::sin(a) * v[2], std::sin(a) * v[1] + std::cos(a) * v[2]};
 }
-Vec pos(const BodyRecord& b) { return {b.x(0), b.x(1), b.x(2)}; }
-Vec vel(const BodyRecord& b) { return {b.v(0), b.v(1), b.v(2)}; }
+Vec pos(const WrittenBody& b) { return {b.x(0), b.x(1), b.x(2)}; }
+Vec vel(const WrittenBody& b) { return {b.v(0), b.v(1), b.v(2)}; }
 
 double force_sum(int N) {
   double s = 0.0;
@@ -116,7 +117,7 @@ FileCase massless_ring() {
 
 struct Outcome {
   ProgramResult result;
-  InitialData data;
+  WrittenInitialData data;
   std::string bytes;
   std::vector<std::string> report;
 };
@@ -128,7 +129,7 @@ Outcome run_case(const FileCase& c) {
   Outcome o;
   o.result = run_korvane2(dir);
   o.bytes = dir.read("ring.ini");
-  o.data = read_initial_data(o.bytes);
+  o.data = read_written_initial_data(o.bytes);
   o.report = split_lines(dir.read("Korvane2Err"));
   return o;
 }
@@ -148,8 +149,8 @@ class InitialDataFile : public ::testing::TestWithParam<FileCase> {
     ASSERT_TRUE(o_->data.complete) << o_->data.failure;
     ASSERT_EQ(o_->data.bodies.size(), static_cast<std::size_t>(GetParam().NB));
   }
-  const InitialData& d() const { return o_->data; }
-  const std::vector<BodyRecord>& bodies() const { return o_->data.bodies; }
+  const WrittenInitialData& d() const { return o_->data; }
+  const std::vector<WrittenBody>& bodies() const { return o_->data.bodies; }
   double Mtot() const {
     double M = GetParam().Mcen;
     for (const Ring& r : GetParam().rings) M += r.N3 * r.Mbr;
@@ -172,7 +173,7 @@ class InitialDataFile : public ::testing::TestWithParam<FileCase> {
 
 TEST_P(InitialDataFile, RecordCountsAndFixedItems) {
   const FileCase& c = GetParam();
-  const InitialData& f = d();
+  const WrittenInitialData& f = d();
   EXPECT_FALSE(f.bytesAfterTrailer);
   bool crlf = false;
   EXPECT_EQ(split_lines(o_->bytes, &crlf).size(), static_cast<std::size_t>(5 * c.NB + 11));
@@ -193,7 +194,7 @@ TEST_P(InitialDataFile, RecordCountsAndFixedItems) {
   for (std::int32_t z : f.trailer.zeros) EXPECT_EQ(z, 0);
   EXPECT_NEAR(f.trailer.Mtot, Mtot(), 1e-15 * Mtot());
 
-  for (const BodyRecord& b : bodies())
+  for (const WrittenBody& b : bodies())
     for (int item : {8, 9, 10, 11, 12, 13, 15}) EXPECT_EQ(b.item[item - 1], 0.0) << "body item " << item;
 }
 
@@ -201,7 +202,7 @@ TEST_P(InitialDataFile, MassesAddUpToOneAndTheBarycentreIsAtRest) {
   const FileCase& c = GetParam();
   double msum = 0.0, mmax = 0.0, mx = 0.0, mv = 0.0;
   Vec X{0, 0, 0}, P{0, 0, 0};
-  for (const BodyRecord& b : bodies()) {
+  for (const WrittenBody& b : bodies()) {
     msum += b.m();
     mmax = std::max(mmax, b.m());
     mx += b.m() * norm(pos(b));
@@ -224,7 +225,7 @@ TEST_P(InitialDataFile, MassesAddUpToOneAndTheBarycentreIsAtRest) {
 TEST_P(InitialDataFile, HeaderAngularMomentumIsThatOfTheBodies) {
   Vec L{0, 0, 0};
   double scale = 0.0;
-  for (const BodyRecord& b : bodies()) {
+  for (const WrittenBody& b : bodies()) {
     Vec l = cross(pos(b), vel(b));
     for (int k = 0; k < 3; ++k) L[k] += b.m() * l[k];
     scale += b.m() * norm(pos(b)) * norm(vel(b));
@@ -236,7 +237,7 @@ TEST_P(InitialDataFile, EveryRadiusGivesBackItsMass) {
   const double Runit = d().trailer.Runit;
   const double RHOu = GetParam().Rho * Runit * Runit * Runit / d().trailer.Mtot;
   for (std::size_t j = 0; j < bodies().size(); ++j) {
-    const BodyRecord& b = bodies()[j];
+    const WrittenBody& b = bodies()[j];
     if (b.m() == 0.0) {
       EXPECT_EQ(b.rad(), 0.0) << "body " << j + 1;
     } else {
@@ -250,7 +251,7 @@ TEST_P(InitialDataFile, EveryRadiusGivesBackItsMass) {
 // ring 1 takes 0.01 time units (the time unit is 100 periods of ring 1).
 TEST_P(InitialDataFile, RingBodiesMoveOnTheirKeplerConics) {
   const FileCase& c = GetParam();
-  const BodyRecord& centre = bodies()[0];
+  const WrittenBody& centre = bodies()[0];
   for (std::size_t i = 0; i < c.rings.size(); ++i) {
     const double mu = ring_mass(i) / d().trailer.Mtot;
     for (int j = first_body(i); j < first_body(i) + c.rings[i].N3; ++j) {
@@ -274,15 +275,15 @@ TEST_P(InitialDataFile, RingBodiesMoveOnTheirKeplerConics) {
 // by Incl with the whole structure; positions about the central body.
 TEST_P(InitialDataFile, FirstBodyOfEveryRingIsAtItsPericentre) {
   const FileCase& c = GetParam();
-  const BodyRecord& centre = bodies()[0];
+  const WrittenBody& centre = bodies()[0];
   for (std::size_t i = 0; i < c.rings.size(); ++i) {
     SCOPED_TRACE("ring " + std::to_string(i + 1));
     const double a = c.rings[i].Rring, Rper = a * (1 - c.Ecc);
     const double Vper = std::sqrt(kG * ring_mass(i) * (1 + c.Ecc) / (a * (1 - c.Ecc)));
-    const double Fi = c.Irot ? i * (2 * kPi / c.rings.size()) : 0.0;
+    const double Fi = c.Irot ? static_cast<double>(i) * (2 * kPi / static_cast<double>(c.rings.size())) : 0.0;
     const Vec wantX{Rper / d().trailer.Runit, 0, 0};
     const Vec wantV = turn_x(turn_x({0, Vper * d().trailer.Vfac, 0}, -Fi), c.Incl);
-    const BodyRecord& b = bodies()[first_body(i)];
+    const WrittenBody& b = bodies()[first_body(i)];
     const Vec x = sub(pos(b), pos(centre)), v = sub(vel(b), vel(centre));
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(x[k], wantX[k], 1e-13 * norm(wantX)) << k;
@@ -315,20 +316,20 @@ TEST_P(InitialDataFile, ClosingReportShowsTheFirstRingBody) {
 INSTANTIATE_TEST_SUITE_P(InitialDataFile, InitialDataFile,
                          ::testing::Values(one_ring_of_six(), example_file(), four_turned_rings(), ring_table(),
                                            massless_ring()),
-                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ---- single runs
 
 struct FileRun {
   ProgramResult result;
-  InitialData data;
+  WrittenInitialData data;
 };
 
 FileRun run_parameters(const ParameterFile& p) {
   TempDir dir;
   dir.write("Korvane2.dat", p.text());
   FileRun r{run_korvane2(dir), {}};
-  r.data = read_initial_data(dir.read("ring.ini"));
+  r.data = read_written_initial_data(dir.read("ring.ini"));
   return r;
 }
 
@@ -338,9 +339,9 @@ ParameterFile two_rings() {
   return p;
 }
 
-double largest_component(const InitialData& f, bool velocity) {
+double largest_component(const WrittenInitialData& f, bool velocity) {
   double m = 0.0;
-  for (const BodyRecord& b : f.bodies)
+  for (const WrittenBody& b : f.bodies)
     for (int k = 0; k < 3; ++k) m = std::max(m, std::fabs(velocity ? b.v(k) : b.x(k)));
   return m;
 }
@@ -360,7 +361,7 @@ TEST(InitialDataFileIncl, TurningByInclKeepsTheOrbitsAndTurnsTheirPlane) {
     ASSERT_TRUE(turned.data.complete);
     ASSERT_EQ(turned.data.bodies.size(), flat.data.bodies.size());
     for (std::size_t j = 0; j < flat.data.bodies.size(); ++j) {
-      const BodyRecord &b0 = flat.data.bodies[j], &b1 = turned.data.bodies[j];
+      const WrittenBody &b0 = flat.data.bodies[j], &b1 = turned.data.bodies[j];
       EXPECT_EQ(b1.m(), b0.m());
       EXPECT_EQ(b1.rad(), b0.rad());
       const Vec x = turn_x(pos(b0), incl), v = turn_x(vel(b0), incl);
@@ -383,7 +384,7 @@ TEST(InitialDataFileIncl, ZeroAndHalfPiMoveKnownBodiesAsTheFrameSays) {
   p.set(14, "1.570796327");
   FileRun up = run_parameters(p);
   ASSERT_TRUE(flat.data.complete && up.data.complete);
-  const std::vector<BodyRecord>&B0 = flat.data.bodies, &B1 = up.data.bodies;
+  const std::vector<WrittenBody>&B0 = flat.data.bodies, &B1 = up.data.bodies;
   const Vec x2 = sub(pos(B0[1]), pos(B0[0])), v2 = sub(vel(B0[1]), vel(B0[0]));
   EXPECT_GT(x2[0], 0.0);
   EXPECT_EQ(x2[1], 0.0);
@@ -426,7 +427,7 @@ TEST(InitialDataFileScale, MassAndLengthScalesLeaveTheFileUnchanged) {
     ASSERT_TRUE(run.data.complete);
     ASSERT_EQ(run.data.bodies.size(), ref.data.bodies.size());
     for (std::size_t j = 0; j < ref.data.bodies.size(); ++j) {
-      const BodyRecord &a = ref.data.bodies[j], &b = run.data.bodies[j];
+      const WrittenBody &a = ref.data.bodies[j], &b = run.data.bodies[j];
       if (s.massesBitForBit) {
         EXPECT_EQ(b.m(), a.m()) << "body " << j + 1;
       }
@@ -446,7 +447,7 @@ TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
   FileRun run = run_parameters(p);
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   ASSERT_TRUE(run.data.complete);
-  const InitialData& f = run.data;
+  const WrittenInitialData& f = run.data;
   ASSERT_EQ(f.bodies.size(), 9u);
   EXPECT_EQ(f.bodies[0].m(), 1.0);
   for (int k = 0; k < 3; ++k) {
@@ -458,7 +459,7 @@ TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
   EXPECT_EQ(f.header.Mmax(), 1.0);
   const double a = kAU / f.trailer.Runit;
   for (std::size_t j = 1; j < f.bodies.size(); ++j) {
-    const BodyRecord& b = f.bodies[j];
+    const WrittenBody& b = f.bodies[j];
     EXPECT_EQ(b.m(), 0.0);
     EXPECT_EQ(b.rad(), 0.0);
     const double r = norm(pos(b));
@@ -512,7 +513,7 @@ TEST_F(InitialDataFileBlankName, TheCommandLineArgumentNamesTheFile) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "arg.ini", "rngtbout.dat"}));
-  InitialData f = read_initial_data(dir_.read("arg.ini"));
+  WrittenInitialData f = read_written_initial_data(dir_.read("arg.ini"));
   EXPECT_TRUE(f.complete) << f.failure;
   EXPECT_EQ(f.header.NB, 6);
 }
@@ -523,7 +524,7 @@ TEST_F(InitialDataFileBlankName, WithoutArgumentTheConsoleAsksAndStandardInputAn
   EXPECT_EQ(r.out, kQuestion);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "piped.ini", "rngtbout.dat"}));
-  InitialData f = read_initial_data(dir_.read("piped.ini"));
+  WrittenInitialData f = read_written_initial_data(dir_.read("piped.ini"));
   EXPECT_TRUE(f.complete) << f.failure;
   // The same file as under a name from the command line.
   TempDir other;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WarningCase{"ConvergesWithTable", "1.0D-10", "0.3", "0.95", true, false, 0, 0},
                       WarningCase{"ConvergesWithoutTable", "1.0D-10", "0.3", "0.95", false, false, 0, 0},
                       WarningCase{"StopsAtStepTwo", "0.05", "0.3", "0.95", false, false, 2, 0}),
-    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // rngtbout.dat: one record per ring, in ring order, each of two lines: two integers and
 // two doubles (74 characters), then two doubles (50); the coefficient is the one of the iteration record.

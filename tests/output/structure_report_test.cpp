@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -34,7 +35,7 @@ ParameterFile two_rings() {
 struct Result {
   ProgramResult run;
   std::vector<std::string> report;
-  InitialData data;
+  WrittenInitialData data;
 };
 
 Result run_with(const ParameterFile& p, const std::string& table) {
@@ -42,7 +43,7 @@ Result run_with(const ParameterFile& p, const std::string& table) {
   dir.write("Korvane2.dat", p.text());
   if (!table.empty()) dir.write("rngtbinp.dat", table);
   Result r{run_korvane2(dir), split_lines(dir.read("Korvane2Err")), {}};
-  r.data = read_initial_data(dir.read(dir.exists("ring.ini") ? "ring.ini" : "abcdefgh.ini"));
+  r.data = read_written_initial_data(dir.read(dir.exists("ring.ini") ? "ring.ini" : "abcdefgh.ini"));
   return r;
 }
 
@@ -87,7 +88,7 @@ TEST(StructureReport, ElevenRecordsLineByLine) {
 
   for (int n : {4, 5, 8, 9}) ASSERT_EQ(L[n].size(), 75u) << L[n];
   auto item = [&](int line, int k) { return number_in(L[line].substr(25 * k, 25)); };
-  const BodyRecord &centre = r.data.bodies[0], &first = r.data.bodies[1];
+  const WrittenBody &centre = r.data.bodies[0], &first = r.data.bodies[1];
   for (int k = 0; k < 3; ++k) {
     // Record 4, the barycentre: the central body (at the origin before the move) is at
     // minus the barycentre. Record 5: the momentum left, as in the header.
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{"OneRecordForThreeRings", "1 5 0.95 0.2 1.5e11 1e26\r\n", 3, "   2.000000000000000E-001", 4},
                       TiltCase{"RecordFailingAfterTheTilt", "1 5 0.95 0.45 abc 1e26\r\n", 1,
                                "   4.500000000000000E-001"}),
-    [](const ::testing::TestParamInfo<TiltCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace korvane2::testing

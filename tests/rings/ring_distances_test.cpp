@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "rings/literal_ring.hpp"
+#include "support/case_name.hpp"
+#include "support/literal_ring.hpp"
 #include "support/structure_setup.hpp"
 #include "support/thread_count_guard.hpp"
 #include "rings/ring_distances.hpp"
@@ -161,9 +162,7 @@ TEST_P(RingDistancesComputedRing, MatchesTheDoubleLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RingDistancesCases, RingDistancesComputedRing, ::testing::ValuesIn(kComputedRings),
-                         [](const ::testing::TestParamInfo<ComputedRing>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing::CaseName());
 
 // ---------------------------------------------------------------------------------
 // Constructed point sets: exact ties, duplicates, both sides of the sweep threshold.
@@ -321,9 +320,7 @@ TEST_P(RingDistancesPointSet, MatchesTheDoubleLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RingDistancesSets, RingDistancesPointSet, ::testing::ValuesIn(kPointSets),
-                         [](const ::testing::TestParamInfo<PointSetCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing::CaseName());
 
 // ---------------------------------------------------------------------------------
 // Recorded values, worked out by hand.

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "driver/parameters.hpp"
-#include "rings/literal_ring.hpp"
+#include "support/case_name.hpp"
+#include "support/literal_ring.hpp"
 #include "support/structure_setup.hpp"
 #include "support/thread_count_guard.hpp"
 #include "rings/ring_iteration.hpp"
@@ -155,7 +156,7 @@ TEST_P(RingIterationMatchesLiteral, OnEveryKernelPathAndThreadCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RingIterationCases, RingIterationMatchesLiteral, ::testing::ValuesIn(kRings),
-                         [](const ::testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // A second ring iterated in the same record after a larger first ring: nothing of the
 // first ring's states or coefficients may leak into the second.
@@ -269,8 +270,8 @@ TEST_P(RingIterationOutcome, ZeroStartingCoefficientIsAnIterationStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RingIterationBoth, RingIterationOutcome, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Literal" : "Fast");
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                           return std::string(testCase.param ? "Literal" : "Fast");
                          });
 
 // ---------------------------------------------------------------------------------

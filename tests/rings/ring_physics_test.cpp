@@ -13,6 +13,7 @@
 #include "rings/ring_placement.hpp"
 #include "rings/ring_quantities.hpp"
 
+#include "support/case_name.hpp"
 #include "support/structure_setup.hpp"
 
 namespace korvane2 {
@@ -113,7 +114,7 @@ TEST_P(RingPhysicsKepler, EveryBodyMovesOnTheRingConic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RingPhysicsRings, RingPhysicsKepler, ::testing::ValuesIn(kKeplerRings),
-                         [](const ::testing::TestParamInfo<KeplerCase>& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(RingPhysicsPeriod, CircularRingPeriodIsCircumferenceOverSpeed) {
   for (int N3 : {1, 2, 12, 97}) {

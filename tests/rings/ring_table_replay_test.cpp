@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "state/run_state.hpp"
-#include "rings/literal_ring_table.hpp"
+#include "support/case_name.hpp"
+#include "support/literal_ring_table.hpp"
 #include "rings/ring_table.hpp"
 #include "rings/ring_table_records.hpp"
 
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"CrInsideALine", "1 5 -0.4\r 0.2 1.6e11 1.0e26\r\n7 8 9\r\n" + kRec2},
         ShapeCase{"SummaryOfARun", " 1 12 0.95000000000000000 0.3 149597870691.00000 1.6658333333333335E+26\r\n"
                                    " 2 18 0.93 0.3 224396806036.50000 1.6658333333333335E+26\r\n"}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Tables put together from the pieces of every rule, from a fixed seed: many shapes
 // that no one would write by hand.

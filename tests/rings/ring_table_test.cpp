@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"RingNumberFieldHasNoEffect",
                   "99 5 0.4 0.2 1.6e11 1.0e26\r\n99 7 0.6 0.25 2.1e11 2.0e26\r\n99 9 0.8 0.35 2.9e11 3.0e26\r\n",
                   {kRec1, kRec2, kRec3}}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RingTable, AnEmptyTableFileIsLikeNoTable) {
   std::string results[2][3];
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                        4,
                        {"ends inside a record while ring 2 reads its records", "with the items of the cut record",
                         "rings 3 to 4 take N3, okf and the semi-major axis", "add records for rings 2 to 4"}}),
-    [](const ::testing::TestParamInfo<ShortTableCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A bad record is warned about as unreadable; the reads after it go on from where it
 // stopped, not from the top: ring 3 takes record 3 and then meets the end, which is
@@ -345,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecordCase{"RealForTheBodyCount", "1 7.5 0.9 0.3 1.5e11 1e27\r\n", "1\r\n", 2, 1, "N3", 1},
                       BadRecordCase{"LetterForTheMassInRecordTwo", kLine1 + "2 7 0.9 0.25 2e11 x\r\n",
                                     kLine1 + "2 7 0.9 0.25 2e11\r\n", 4, 2, "Mbr", 2}),
-    [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A body count below 1 refuses the ring: one line on standard error (besides a warning
 // about a table that ends before NRing), status 2, and the report and summary files
@@ -408,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Rings 1 and 2 take record 1, so they share their first body; ring
                       // 3 gets trunc(2 * 1 * 0.4) = 0.
                       RefusalCase{"ZeroFromTheFormulaAfterTheTable", 1, "0.4", kLine1, 3, 3, 4}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The summary file of one run, used as the ring table of the next: every ring starts at
 // the coefficient the first run ended with and ends there again within EPS; a parameter

@@ -60,8 +60,8 @@ class Statement {
 
 }  // namespace
 
-InitialData read_initial_data(const std::string& bytes) {
-  InitialData r;
+WrittenInitialData read_written_initial_data(const std::string& bytes) {
+  WrittenInitialData r;
   textio::MemorySource src(bytes);
 
   Statement h(src, "header");
@@ -76,7 +76,7 @@ InitialData read_initial_data(const std::string& bytes) {
   }
 
   for (int j = 1; j <= r.header.NB; ++j) {
-    BodyRecord b;
+    WrittenBody b;
     Statement s(src, "body " + std::to_string(j));
     for (double& v : b.item) s.d(v);
     if (!s.end(r.failure)) return r;

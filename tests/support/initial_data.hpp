@@ -9,7 +9,7 @@
 
 namespace korvane2::testing {
 
-struct InitialDataHeader {
+struct WrittenHeader {
   std::array<double, 17> d{};  // items 1..17 (d[0] is item 1)
   std::int32_t one1 = 0;       // item 18
   std::int32_t one2 = 0;       // item 19
@@ -23,7 +23,7 @@ struct InitialDataHeader {
   double Phead() const { return d[16]; }
 };
 
-struct BodyRecord {
+struct WrittenBody {
   std::array<double, 15> item{};  // items 1..15 (item[0] is item 1)
 
   double m() const { return item[0]; }
@@ -32,7 +32,7 @@ struct BodyRecord {
   double rad() const { return item[13]; }
 };
 
-struct InitialDataTrailer {
+struct WrittenTrailer {
   std::int32_t Ntail = 0;
   std::int32_t NB = 0;
   double Mtot = 0.0;
@@ -41,17 +41,17 @@ struct InitialDataTrailer {
   std::array<std::int32_t, 10> zeros{};
 };
 
-struct InitialData {
+struct WrittenInitialData {
   bool complete = false;  // the header, header.NB body records and the trailer were read
   std::string failure;    // which item could not be read, when not complete
-  InitialDataHeader header;
-  std::vector<BodyRecord> bodies;
-  InitialDataTrailer trailer;
+  WrittenHeader header;
+  std::vector<WrittenBody> bodies;
+  WrittenTrailer trailer;
   bool bytesAfterTrailer = false;  // anything at all left after the trailer record
 };
 
 // Reads an initial-data file with the system's own free-format reader.
-InitialData read_initial_data(const std::string& bytes);
+WrittenInitialData read_written_initial_data(const std::string& bytes);
 
 // One record of the ring summary file: the six items of a ring-table record.
 struct SummaryRecord {

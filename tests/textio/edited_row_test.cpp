@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "textio/collecting_sink.hpp"
+#include "support/collecting_sink.hpp"
 #include "textio/double_text.hpp"
 
 namespace korvane2::textio {

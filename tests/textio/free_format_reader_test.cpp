@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/case_name.hpp"
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"RepeatBeforeSlash", "1 12 2*0.5/ 9\n", Record{1, 12, 0.5, 0.5, -5.25, -6.25}},
         RecordCase{"SignAloneIsZeroForAnInteger", "- + 0.5 0.1 2.0 3.5E+20\n",
                    Record{0, 0, 0.5, 0.1, 2.0, 3.5e20}}),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // ---------------------------------------------------------------------------------------
 // Failures
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"QuoteInsideAValue", "1 12 0.5 0.1 2'0 3.5\n", 5, kReadInvalidReal},
         FailureCase{"InvalidRadix", "1 8#9 0.5\n", 2, kReadInvalidRadix},
         FailureCase{"Byte26", "1 12 \x1a\n", 3, kReadInvalidReal}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // ---------------------------------------------------------------------------------------
 // Statements one after the other

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "textio/collecting_sink.hpp"
+#include "support/case_name.hpp"
+#include "support/collecting_sink.hpp"
 
 namespace korvane2::textio {
 namespace {
@@ -107,7 +108,7 @@ const RecordCase kDocumentedRecords[] = {
     {"EmptyRecord", {}, {" "}},
 };
 INSTANTIATE_TEST_SUITE_P(Documented, FreeFormatRecordTest, ::testing::ValuesIn(kDocumentedRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 const RecordCase kLayoutRecords[] = {
     // Integer texts in their 11-column field.
@@ -176,7 +177,7 @@ const RecordCase kLayoutRecords[] = {
     {"WidestFixedForm", {D(-(1e7 - 0x1p-29))}, {" -9999999.999999998000000"}},
 };
 INSTANTIATE_TEST_SUITE_P(Layout, FreeFormatRecordTest, ::testing::ValuesIn(kLayoutRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(FreeFormatWriterTest, DocumentedLineLengths) {
   EXPECT_EQ(write_record(kDocumentedRecords[0].items)[0].size(), 72u);

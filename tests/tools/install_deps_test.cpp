@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"a user without clang, with --fuzz", {"--fuzz"}, "clang", "1000", 1, "apt-get install clang\n", ""},
         InstallCase{"root without the fuzz tools", {"--fuzz"}, "clang libomp-dev", "0", 0, "",
                     "update -qq\ninstall -y -qq clang libomp-dev\n"},
-        InstallCase{"an unknown option", {"--all"}, "", "0", 2, "", ""}));
+        InstallCase{"the benchmark library is asked for only with --bench", {"--fuzz"}, "libbenchmark-dev", "1000",
+                    0, "", ""},
+        InstallCase{"root without clang and the benchmark library, with both options", {"--fuzz", "--bench"},
+                    "clang libbenchmark-dev", "0", 0, "", "update -qq\ninstall -y -qq clang libbenchmark-dev\n"},
+        InstallCase{"an unknown option", {"--all"}, "", "0", 2, "", ""},
+        InstallCase{"an unknown option after a known one", {"--bench", "--all"}, "", "0", 2, "", ""}));
 
 TEST(InstallDeps, ChecksNothingWithoutDpkg) {
   TempDir dir;  // a PATH that holds no dpkg (and no apt-get)

@@ -1,7 +1,7 @@
 // The ring iteration itrrtn and the ring distance search, step by step in the order the
 // system defines them. Products are formed left to right and sums in the order written;
 // squares are x*x.
-#include "rings/literal_ring.hpp"
+#include "support/literal_ring.hpp"
 
 #include <cmath>
 

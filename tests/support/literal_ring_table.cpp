@@ -1,5 +1,5 @@
 // The ring table re-read from its top for every ring, statement by statement.
-#include "rings/literal_ring_table.hpp"
+#include "support/literal_ring_table.hpp"
 
 #include "textio/free_format_reader.hpp"
 
