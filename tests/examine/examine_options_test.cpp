@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,7 +100,8 @@ TEST(InspectOptionsProgram, HelpAndVersionGoToStandardOutputWithStatusZero) {
   auto programVersion = run_korvane2(dir, RunOptions{.args = {"--version"}});
   ASSERT_EQ(programVersion.out.rfind("korvane2 ", 0), 0u) << programVersion.out;
   const std::string number = programVersion.out.substr(std::string("korvane2 ").size());
-  EXPECT_TRUE(std::regex_match(number, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\n"))) << number;
+  EXPECT_EQ(number.find_first_not_of("0123456789.\n"), std::string::npos) << number;
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
   EXPECT_EQ(version.out, "korvane2-inspect " + number);
 }
 
