@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "examine/ring_colours.hpp"
 #include "examine/svg_picture.hpp"
-#include "support/program_run.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
