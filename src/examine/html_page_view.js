@@ -1,6 +1,6 @@
 /* The view of the page of korvane2-inspect --html. The bodies embedded in the page are
-   drawn as discs by a small rasteriser with a depth buffer into the pixels of a 2D
-   canvas (no WebGL needed), turned by dragging and zoomed by the wheel. The projection,
+   drawn as discs by a small rasteriser with a depth buffer, and the arrows and lines as
+   runs of pixels, into the pixels of a 2D canvas (no WebGL needed), turned by dragging and zoomed by the wheel. The projection,
    the sizes of the discs and the address that fixes a view are those documented in
    src/examine/html_page.hpp. Once a frame is drawn, the status element holds
    data-drawn (frames drawn), data-bodies (bodies whose centre falls on the canvas),
@@ -130,8 +130,8 @@
     bodyAt = new Int32Array(w * h);
   }
 
-  /* Every shown body as a disc, nearer bodies in front; returns the bodies whose centre
-     falls on the canvas. */
+  /* Every shown body as a disc into the frame's pixels, nearer bodies in front; returns
+     the bodies whose centre falls on the canvas. */
   function rasterise(scale) {
     const w = canvas.width;
     const h = canvas.height;
@@ -169,23 +169,60 @@
         }
       }
     }
-    context.putImageData(image, 0, 0);
     return drawn;
+  }
+
+  /* A line one pixel wide into the frame's pixels, over the bodies, clipped to the canvas
+     (Liang and Barsky), every pixel of it mixed with the one under it by `weight` / 256. */
+  let clipStart = 0;
+  let clipEnd = 1;
+  function clip(p, q) {
+    if (p === 0) return q >= 0;
+    const r = q / p;
+    if (p < 0) clipStart = Math.max(clipStart, r);
+    else clipEnd = Math.min(clipEnd, r);
+    return clipStart <= clipEnd;
+  }
+  function line(x0, y0, x1, y1, colour, weight) {
+    const w = canvas.width;
+    const dx = x1 - x0;
+    const dy = y1 - y0;
+    clipStart = 0;
+    clipEnd = 1;
+    if (!(clip(-dx, x0) && clip(dx, w - 0.001 - x0) && clip(-dy, y0) && clip(dy, canvas.height - 0.001 - y0))) return;
+    const ax = x0 + clipStart * dx;
+    const ay = y0 + clipStart * dy;
+    const bx = x0 + clipEnd * dx;
+    const by = y0 + clipEnd * dy;
+    const steps = Math.max(1, Math.ceil(Math.max(Math.abs(bx - ax), Math.abs(by - ay))));
+    const stepX = (bx - ax) / steps;
+    const stepY = (by - ay) / steps;
+    let x = ax;
+    let y = ay;
+    for (let i = 0; i <= steps; i++, x += stepX, y += stepY) {
+      const at = Math.floor(y) * w + Math.floor(x);
+      if (weight === 256) {
+        pixels[at] = colour;
+        continue;
+      }
+      const under = pixels[at];
+      let mixed = 0xff000000;
+      for (let shift = 0; shift < 24; shift += 8) {
+        const a = (under >>> shift) & 0xff;
+        const b = (colour >>> shift) & 0xff;
+        mixed |= (a + (((b - a) * weight) >> 8)) << shift;
+      }
+      pixels[at] = mixed >>> 0;
+    }
   }
 
   /* Each shown ring's bodies in their order in the file, as a polyline. */
   function drawOrder() {
-    context.lineWidth = ratio;
-    context.globalAlpha = 0.6;
     for (const run of runs) {
-      if (run.ring < 1 || !shown[run.entry] || run.end - run.first < 2) continue;
-      context.strokeStyle = legend[run.entry].colour;
-      context.beginPath();
-      context.moveTo(screenX[run.first], screenY[run.first]);
-      for (let j = run.first + 1; j < run.end; j++) context.lineTo(screenX[j], screenY[j]);
-      context.stroke();
+      if (run.ring < 1 || !shown[run.entry]) continue;
+      const colour = entryColour[run.entry];
+      for (let j = run.first + 1; j < run.end; j++) line(screenX[j - 1], screenY[j - 1], screenX[j], screenY[j], colour, 160);
     }
-    context.globalAlpha = 1;
   }
 
   /* Velocities as arrows: the fastest body's is 8 % of the extent long. */
@@ -194,11 +231,9 @@
     const [r, u] = turn;
     const k = (scale * 0.08 * extent) / fastest;
     const head = 4 * ratio;
-    context.lineWidth = ratio;
     for (const run of runs) {
       if (!shown[run.entry]) continue;
-      context.strokeStyle = legend[run.entry].colour;
-      context.beginPath();
+      const colour = entryColour[run.entry];
       for (let j = run.first; j < run.end; j++) {
         const vx = velocity[3 * j];
         const vy = velocity[3 * j + 1];
@@ -212,13 +247,10 @@
         const size = Math.min(head, 0.4 * along);
         const bx = (ax / along) * size;
         const by = (ay / along) * size;
-        context.moveTo(screenX[j], screenY[j]);
-        context.lineTo(tipX, tipY);
-        context.lineTo(tipX - bx - 0.5 * by, tipY - by + 0.5 * bx);
-        context.moveTo(tipX, tipY);
-        context.lineTo(tipX - bx + 0.5 * by, tipY - by - 0.5 * bx);
+        line(screenX[j], screenY[j], tipX, tipY, colour, 256);
+        line(tipX, tipY, tipX - bx - 0.5 * by, tipY - by + 0.5 * bx, colour, 256);
+        line(tipX, tipY, tipX - bx + 0.5 * by, tipY - by - 0.5 * bx, colour, 256);
       }
-      context.stroke();
     }
   }
 
@@ -281,6 +313,7 @@
     const drawn = rasterise(scale);
     if (orderBox.checked) drawOrder();
     if (arrowsBox.checked) drawArrows(scale);
+    context.putImageData(image, 0, 0);
     drawGuides(scale);
     pointAt(lastPointer);
     frames += 1;
@@ -313,8 +346,11 @@
     if (data.rings === 0) return 'not known (no ring summary)';
     return 'ring ' + ringOf[j];
   }
+  function number(v) {
+    return v === 0 || (Math.abs(v) >= 1e-3 && Math.abs(v) < 1e4) ? v.toPrecision(7) : v.toExponential(6);
+  }
   function triple(v, j) {
-    return [0, 1, 2].map((k) => v[3 * j + k].toPrecision(7)).join(', ');
+    return [0, 1, 2].map((k) => number(v[3 * j + k])).join(', ');
   }
   function pointAt(where) {
     pointerContext.clearRect(0, 0, pointer.width, pointer.height);
@@ -343,10 +379,10 @@
     pointed.innerHTML = '';
     const lines = [
       'body ' + (best + 1) + ' of the file, ' + ringText(best),
-      'mass ' + mass[best].toPrecision(7),
+      'mass ' + number(mass[best]),
       'position ' + triple(position, best),
       'velocity ' + triple(velocity, best),
-      'radius ' + radius[best].toPrecision(7),
+      'radius ' + number(radius[best]),
       '(in the file\u2019s units, to 7 digits)',
     ];
     for (const line of lines) {
