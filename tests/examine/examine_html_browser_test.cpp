@@ -3,8 +3,9 @@
 // colour stands at the pixels where the projection documented in examine/html_page.hpp
 // puts bodies of every ring, computed here from the initial-data file, and the
 // background at pixels far from every body; the status the page writes once drawn says
-// how many bodies it drew, how many rings it knows and that no script failed. The test
-// fails, saying so, where chromium is not installed.
+// how many bodies it drew, how many rings it knows and that no script failed; a pointer
+// over a body shows its record. The tests fail, saying so, where chromium is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,12 +70,14 @@ class InspectHtmlBrowser : public ::testing::Test {
     ASSERT_EQ(ring_of_.size(), data_.bodies.size());
   }
 
-  // Writes the page and opens it at the address's fragment in a window of the size
-  // given, with the browser's options `output` (a screenshot or a dump of the DOM).
-  ProgramResult browse(const std::vector<std::string>& inspectArgs, const std::string& fragment, int width, int height,
-                       const std::string& output) {
+  void write_page(const std::vector<std::string>& inspectArgs) {
     const ProgramResult page = run_inspect(dir_, RunOptions{.args = inspectArgs});
     EXPECT_EQ(page.status, 0) << page.err;
+  }
+
+  // Opens the page at the address's fragment in a window of the size given, with the
+  // browser's options `output` (a screenshot or a dump of the DOM).
+  ProgramResult open_page(const std::string& fragment, int width, int height, const std::string& output) {
     const std::string command = "exec timeout 120 chromium --headless --no-sandbox --use-angle=swiftshader "
                                 "--enable-unsafe-swiftshader --virtual-time-budget=5000 --user-data-dir=\"$0/profile\" "
                                 "--window-size=" + std::to_string(width) + "," + std::to_string(height) + " " + output +
@@ -82,6 +85,13 @@ class InspectHtmlBrowser : public ::testing::Test {
     const ProgramResult r = run_program("/bin/sh", dir_, RunOptions{.args = {"-c", command, dir_.path()}});
     EXPECT_EQ(r.status, 0) << r.err;
     return r;
+  }
+
+  // The largest distance of a body from the origin.
+  double extent() const {
+    double e = 0.0;
+    for (const BodyRecord& b : data_.bodies) e = std::max(e, std::hypot(b.x(0), b.x(1), b.x(2)));
+    return e;
   }
 
   TempDir dir_;
@@ -102,8 +112,8 @@ class InspectHtmlView : public InspectHtmlBrowser, public ::testing::WithParamIn
 
 TEST_P(InspectHtmlView, DrawsEveryRingWhereTheProjectionPutsIt) {
   const ViewCase& c = GetParam();
-  browse({"--rings", "rngtbout.dat", "--html", "s.html", "ring.ini"}, c.fragment, c.width, c.height,
-         "--screenshot=\"$0/s.png\"");
+  write_page({"--rings", "rngtbout.dat", "--html", "s.html", "ring.ini"});
+  open_page(c.fragment, c.width, c.height, "--screenshot=\"$0/s.png\"");
   const Image image = decode_png(dir_.read("s.png"));
   ASSERT_EQ(image.width, c.width);
   ASSERT_EQ(image.height, c.height);
@@ -111,9 +121,7 @@ TEST_P(InspectHtmlView, DrawsEveryRingWhereTheProjectionPutsIt) {
   // The canvas: the window but the title bar and the side panel.
   const double left = 0.0, top = HtmlLayout::kHeaderHeight;
   const double width = c.width - HtmlLayout::kSideWidth, height = c.height - HtmlLayout::kHeaderHeight;
-  double extent = 0.0;
-  for (const BodyRecord& b : data_.bodies) extent = std::max(extent, std::hypot(b.x(0), b.x(1), b.x(2)));
-  const double scale = c.zoom * 0.45 * std::min(width, height) / extent;
+  const double scale = c.zoom * 0.45 * std::min(width, height) / extent();
   std::vector<Point> at;
   for (const BodyRecord& b : data_.bodies) {
     const Vec p{b.x(0), b.x(1), b.x(2)};
@@ -182,7 +190,8 @@ class InspectHtmlStatus : public InspectHtmlBrowser, public ::testing::WithParam
 
 TEST_P(InspectHtmlStatus, SaysEveryBodyIsDrawnWithoutAScriptError) {
   const StatusCase& c = GetParam();
-  const ProgramResult r = browse(c.inspectArgs, c.fragment, 1000, 700, "--dump-dom");
+  write_page(c.inspectArgs);
+  const ProgramResult r = open_page(c.fragment, 1000, 700, "--dump-dom");
   std::map<std::string, std::string> status = status_of(r.out);
   ASSERT_FALSE(status.empty()) << r.out.substr(0, 2000);
   EXPECT_EQ(status["errors"], "0") << status["error-text"];
@@ -197,6 +206,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  "view=y&arrows=1&order=1", "3"},
                       StatusCase{"NoRingSummary", {"--html", "s.html", "ring.ini"}, "arrows=1&order=1", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pointing at a body: a pointer moved over the place where the projection puts the body
+// of ring 2 farthest from every other body (the canvas's size known only in the browser,
+// so a script added to the page turns the body's place into pixels) shows its record.
+TEST_F(InspectHtmlBrowser, PointingAtABodyShowsItsNumberAndRing) {
+  write_page({"--rings", "rngtbout.dat", "--html", "s.html", "ring.ini"});
+  // View z: x to the right, y up, in units of the extent.
+  const double e = extent();
+  std::size_t body = 0;
+  double room = 0.0;
+  for (std::size_t j = 1; j < data_.bodies.size(); ++j) {
+    if (ring_of_[j] != 2) continue;
+    double nearest = 1e300;
+    for (std::size_t k = 0; k < data_.bodies.size(); ++k)
+      if (k != j)
+        nearest = std::min(nearest, std::hypot(data_.bodies[j].x(0) - data_.bodies[k].x(0),
+                                               data_.bodies[j].x(1) - data_.bodies[k].x(1)) / e);
+    if (nearest > room) {
+      room = nearest;
+      body = j;
+    }
+  }
+  ASSERT_GT(room, 0.08);  // at least 18 px at the canvas's smallest side, 500 px, below
+  const std::string harness =
+      "<script>\nsetTimeout(function () {\n"
+      "  var canvas = document.getElementById('view'), box = canvas.getBoundingClientRect();\n"
+      "  var scale = 0.45 * Math.min(box.width, box.height);\n"
+      "  canvas.dispatchEvent(new PointerEvent('pointermove', {bubbles: true,\n"
+      "    clientX: box.left + box.width / 2 + scale * " + std::to_string(data_.bodies[body].x(0) / e) + ",\n"
+      "    clientY: box.top + box.height / 2 - scale * " + std::to_string(data_.bodies[body].x(1) / e) + "}));\n"
+      "}, 100);\n</script>\n";
+  std::string page = dir_.read("s.html");
+  page.insert(page.rfind("</body>"), harness);
+  dir_.write("s.html", page);
+  const ProgramResult r = open_page("view=z", 1000, 700, "--dump-dom");
+  const std::map<std::string, std::string> status = status_of(r.out);
+  ASSERT_EQ(status.count("canvas"), 1u) << r.out.substr(0, 2000);
+  EXPECT_GE(std::min(std::atoi(status.at("canvas").c_str()),
+                     std::atoi(status.at("canvas").substr(status.at("canvas").find('x') + 1).c_str())),
+            500);
+  EXPECT_NE(r.out.find("<p>body " + std::to_string(body + 1) + " of the file, ring 2</p>"), std::string::npos)
+      << r.out.substr(r.out.find("<div id=\"pointed\">"), 400);
+}
 
 }  // namespace
 }  // namespace korvane2::testing
