@@ -3,6 +3,7 @@
 // program from html_page_style.css, html_page_errors.js and html_page_view.js.
 #include "examine/html_page.hpp"
 
+#include <cmath>
 #include <vector>
 
 #include "examine/base64_floats.hpp"
@@ -70,8 +71,10 @@ std::string body_items(const InitialData& data, int firstItem, int items) {
 
 std::string structure_json(const std::string& title, const InitialData& data, const RingMembership* rings) {
   const int ringCount = rings != nullptr ? static_cast<int>(rings->rings.size()) : 0;
-  return format("{\"title\":%s,\"bodies\":%zu,\"rings\":%d,\"lengthUnitAu\":%.17g,", json_string(title).c_str(),
-                data.bodies.size(), ringCount, file_units(data).lengthAu) +
+  const double lengthUnitAu = file_units(data).lengthAu;
+  return format("{\"title\":%s,\"bodies\":%zu,\"rings\":%d,\"lengthUnitAu\":%s,", json_string(title).c_str(),
+                data.bodies.size(), ringCount,
+                std::isfinite(lengthUnitAu) ? format("%.17g", lengthUnitAu).c_str() : "null") +
          "\"legend\":" + legend_json(data, rings) + ",\"ringRuns\":" + ring_runs(data, rings) + ",\n" +
          "\"mass\":\"" + body_items(data, 1, 1) + "\",\n" + "\"position\":\"" + body_items(data, 2, 3) + "\",\n" +
          "\"velocity\":\"" + body_items(data, 5, 3) + "\",\n" + "\"radius\":\"" + body_items(data, 14, 1) + "\"}";
