@@ -110,6 +110,8 @@
   let pixels = null;
   let depth = null;
   let bodyAt = null;
+  let frameWidth = 1;
+  let frameHeight = 1;
   let ratio = 1;
   let cssWidth = 0;
   let cssHeight = 0;
@@ -121,7 +123,9 @@
     cssHeight = canvas.clientHeight;
     const w = Math.max(1, Math.round(cssWidth * ratio));
     const h = Math.max(1, Math.round(cssHeight * ratio));
-    if (image && canvas.width === w && canvas.height === h) return;
+    if (image && frameWidth === w && frameHeight === h) return;
+    frameWidth = w;
+    frameHeight = h;
     canvas.width = pointer.width = w;
     canvas.height = pointer.height = h;
     image = context.createImageData(w, h);
@@ -133,8 +137,8 @@
   /* Every shown body as a disc into the frame's pixels, nearer bodies in front; returns
      the bodies whose centre falls on the canvas. */
   function rasterise(scale) {
-    const w = canvas.width;
-    const h = canvas.height;
+    const w = frameWidth;
+    const h = frameHeight;
     const [r, u, t] = turn;
     pixels.fill(background);
     depth.fill(-Infinity);
@@ -184,23 +188,24 @@
     return clipStart <= clipEnd;
   }
   function line(x0, y0, x1, y1, colour, weight) {
-    const w = canvas.width;
+    const w = frameWidth;
     const dx = x1 - x0;
     const dy = y1 - y0;
     clipStart = 0;
     clipEnd = 1;
-    if (!(clip(-dx, x0) && clip(dx, w - 0.001 - x0) && clip(-dy, y0) && clip(dy, canvas.height - 0.001 - y0))) return;
+    if (!(clip(-dx, x0) && clip(dx, w - 0.001 - x0) && clip(-dy, y0) && clip(dy, frameHeight - 0.001 - y0))) return;
     const ax = x0 + clipStart * dx;
     const ay = y0 + clipStart * dy;
     const bx = x0 + clipEnd * dx;
     const by = y0 + clipEnd * dy;
+    /* Inside the canvas every coordinate is at least 0, where | 0 rounds down. */
     const steps = Math.max(1, Math.ceil(Math.max(Math.abs(bx - ax), Math.abs(by - ay))));
     const stepX = (bx - ax) / steps;
     const stepY = (by - ay) / steps;
     let x = ax;
     let y = ay;
     for (let i = 0; i <= steps; i++, x += stepX, y += stepY) {
-      const at = Math.floor(y) * w + Math.floor(x);
+      const at = (y | 0) * w + (x | 0);
       if (weight === 256) {
         pixels[at] = colour;
         continue;
@@ -240,7 +245,7 @@
         const vz = velocity[3 * j + 2];
         const ax = k * (r[0] * vx + r[1] * vy + r[2] * vz);
         const ay = -k * (u[0] * vx + u[1] * vy + u[2] * vz);
-        const along = Math.hypot(ax, ay);
+        const along = Math.sqrt(ax * ax + ay * ay);
         if (!(along > 0)) continue;
         const tipX = screenX[j] + ax;
         const tipY = screenY[j] + ay;
@@ -355,8 +360,8 @@
   function pointAt(where) {
     pointerContext.clearRect(0, 0, pointer.width, pointer.height);
     if (!where || !bodyAt) return;
-    const w = canvas.width;
-    const h = canvas.height;
+    const w = frameWidth;
+    const h = frameHeight;
     const px = Math.floor(where.x * ratio);
     const py = Math.floor(where.y * ratio);
     const reach = Math.ceil(5 * ratio);
