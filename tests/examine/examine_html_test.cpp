@@ -1,7 +1,7 @@
 // The page of korvane2-inspect --html as a file: it names nothing outside itself, holds
 // every body's numbers as the initial-data file gives them (to float precision), each
-// body's ring and the colours of the SVG picture; a page that cannot be written ends
-// the inspection with status 2.
+// body's ring and the colours of the SVG picture; a page that cannot be written, or has
+// no body to draw, ends the inspection with status 2.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -157,6 +157,20 @@ TEST_F(InspectHtml, WithoutTheRingSummaryDrawsEveryOtherBodyAsOneRing) {
   const std::string html = page({"--html", "s.html", "ring.ini"});
   EXPECT_EQ(json_field(html, "rings"), "0");
   EXPECT_EQ(json_field(html, "ringRuns"), "[[0,1],[1,54]]");
+}
+
+// A file of a header and a trailer and no body: neither picture is written.
+TEST(InspectHtmlNoBody, NeitherPictureIsWrittenAndTheStatusIsTwo) {
+  TempDir dir;
+  std::string text;
+  for (int item = 0; item < 24 + 15; ++item) text += item == 24 ? "\n0 " : "0 ";
+  dir.write("none.ini", text + "\n");
+  const ProgramResult r = run_inspect(dir, RunOptions{.args = {"--svg", "s.svg", "--html", "s.html", "none.ini"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("korvane2-inspect: no bodies to draw in s.svg\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("korvane2-inspect: no bodies to draw in s.html\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir.exists("s.svg"));
+  EXPECT_FALSE(dir.exists("s.html"));
 }
 
 struct UnwritableCase {
