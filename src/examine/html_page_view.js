@@ -284,17 +284,20 @@
     context.font = '12px sans-serif';
     context.textAlign = 'center';
     context.textBaseline = 'middle';
-    const cx = cssWidth - 45;
+    const cx = cssWidth - 55;
     const cy = cssHeight - 45;
     const axes = [0, 1, 2].sort((a, b) => turn[2][a] - turn[2][b]);
     for (const k of axes) {
       const ex = turn[0][k];
       const ey = -turn[1][k];
+      const along = Math.sqrt(ex * ex + ey * ey);
       context.beginPath();
       context.moveTo(cx, cy);
-      context.lineTo(cx + 28 * ex, cy + 28 * ey);
+      context.lineTo(cx + 30 * ex, cy + 30 * ey);
       context.stroke();
-      context.fillText('xyz'[k], cx + 36 * ex, cy + 36 * ey);
+      /* The label 11 px beyond the axis's end; an axis along the view is named below left. */
+      if (along < 0.2) context.fillText('xyz'[k], cx - 11, cy + 11);
+      else context.fillText('xyz'[k], cx + (30 + 11 / along) * ex, cy + (30 + 11 / along) * ey);
     }
     const perUnit = scale / ratio;
     const bar = tidyBelow((0.25 * cssWidth) / perUnit);

@@ -129,7 +129,7 @@ TEST_P(InspectHtmlView, DrawsEveryRingWhereTheProjectionPutsIt) {
   }
   // Away from the edges and from the scale bar and the axes in the bottom corners.
   auto clear_of_guides = [&](const Point& p) {
-    return p.x > left + 20 && p.x < left + width - 20 && p.y > top + 20 && p.y < top + height - 90;
+    return p.x > left + 20 && p.x < left + width - 20 && p.y > top + 20 && p.y < top + height - 100;
   };
 
   // Bodies whose disc (4 px) no body of another ring, nor the central body's mark, covers.
@@ -157,7 +157,7 @@ TEST_P(InspectHtmlView, DrawsEveryRingWhereTheProjectionPutsIt) {
 
   // The background on a grid of pixels far from every body.
   int empty = 0;
-  for (double y = top + 24; y < top + height - 90; y += 16)
+  for (double y = top + 24; y < top + height - 100; y += 16)
     for (double x = left + 24; x < left + width - 24; x += 16) {
       bool far = distance({x, y}, at[0]) > 30;
       for (const Point& p : at) far = far && distance({x, y}, p) > 12;
