@@ -4,15 +4,16 @@
 #   bash tools/install-deps.sh [--fuzz] [--bench]
 #
 # Without an option: the build, the tests and the picture tests (cmake, g++, make,
-# GoogleTest, zlib, rsvg-convert). With --fuzz also what the fuzz preset needs (clang, its
-# sanitizer runtime and its OpenMP); with --bench what the bench preset needs (Google
-# Benchmark). As root the missing packages are installed with
-# apt-get; otherwise the one apt-get line to run is printed and the exit status is 1.
+# GoogleTest, zlib, rsvg-convert, and chromium, the browser that opens the --html page).
+# With --fuzz also what the fuzz preset needs (clang, its sanitizer runtime and its
+# OpenMP); with --bench what the bench preset needs (Google Benchmark). As root the
+# missing packages are installed with apt-get; otherwise the one apt-get line to run is
+# printed and the exit status is 1.
 # Nothing is printed when everything is there. Without dpkg (not a Debian system) nothing
 # is checked.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin)
+packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin chromium)
 for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev libomp-dev) ;;

@@ -3,7 +3,10 @@
 # (examples/ and each folder of docs/pictures/) holds the inputs of one run, Korvane2.dat
 # and, when it has one, the ring table rngtbinp.dat; korvane2 runs on them in a scratch
 # directory and korvane2-inspect draws the result (with the ring summary, so every ring
-# has its colour) as structure.svg of the folder.
+# has its colour) as structure.svg of the folder. In place, the example's page of --html is
+# also shown in headless chromium and its screenshot kept as examples/structure-page.png
+# (software-rendered, so not byte for byte the same from machine to machine: no check
+# compares it).
 #
 #   bash tools/make-pictures.sh                       rewrite the pictures in place
 #   bash tools/make-pictures.sh OUT KORVANE2 INSPECT  write OUT/<folder>/structure.svg
@@ -21,10 +24,12 @@ if [ $# -eq 0 ]; then
     cmake --build --preset release --target korvane2 korvane2-inspect >/dev/null)
   korvane2="$root/build/release/src/korvane2"
   inspect="$root/build/release/src/examine/korvane2-inspect"
+  screenshot=yes
 elif [ $# -eq 3 ]; then
   out="$(mkdir -p "$1" && cd "$1" && pwd)"
   korvane2="$2"
   inspect="$3"
+  screenshot=no
 else
   echo "usage: $0 [OUT KORVANE2 KORVANE2-INSPECT]" >&2
   exit 2
@@ -48,4 +53,11 @@ for folder in examples docs/pictures/*/; do
   (cd "$scratch" && "$inspect" --rings rngtbout.dat --svg "$out/$folder/structure.svg" ring.ini >/dev/null) ||
     [ $? -eq 1 ] || { echo "$folder: korvane2-inspect could not draw the run" >&2; exit 1; }
   echo "$folder/structure.svg (korvane2 status $status)"
+  if [ "$folder" = examples ] && [ "$screenshot" = yes ]; then
+    (cd "$scratch" && "$inspect" --rings rngtbout.dat --html page.html ring.ini >/dev/null)
+    chromium --headless --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader --virtual-time-budget=5000 \
+      --user-data-dir="$scratch/profile" --window-size=1100,680 --screenshot="$out/$folder/structure-page.png" \
+      "file://$scratch/page.html#arrows=1&order=1" >/dev/null 2>&1
+    echo "$folder/structure-page.png"
+  fi
 done

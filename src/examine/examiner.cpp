@@ -1,5 +1,5 @@
 // The order of an inspection: read, measure, check, report, then the optional picture
-// and table; file reading and writing with their messages.
+// and table and the page; file reading and writing with their messages.
 #include "examine/examiner.hpp"
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "examine/csv_table.hpp"
+#include "examine/html_page.hpp"
 #include "examine/initial_data_reader.hpp"
 #include "examine/parameter_dry_run.hpp"
 #include "examine/ring_membership.hpp"
@@ -71,7 +72,9 @@ bool outputs_are_separate(const Options& options, std::ostream& err) {
     const std::string& name;
   };
   const Named inputs[] = {{"the initial-data file", "", options.dataFile}, {"the --rings file", "--rings", options.ringsFile}};
-  const Named outputs[] = {{"the --svg picture", "--svg", options.svgFile}, {"the --csv table", "--csv", options.csvFile}};
+  const Named outputs[] = {{"the --svg picture", "--svg", options.svgFile},
+                           {"the --csv table", "--csv", options.csvFile},
+                           {"the --html page", "--html", options.htmlFile}};
   for (std::size_t o = 0; o < std::size(outputs); ++o) {
     const Named& out = outputs[o];
     if (out.name.empty()) continue;
@@ -122,16 +125,20 @@ int run_inspector(const Options& options, std::ostream& out, std::ostream& err) 
   out << summary_text(options.dataFile, data, measures, ringsShown) << checks_text(report);
 
   int status = report.passed() ? kAllChecksHold : kCheckFailed;
-  if (!options.svgFile.empty()) {
-    const std::string title = std::filesystem::path(options.dataFile).filename().string();
+  const std::string title = std::filesystem::path(options.dataFile).filename().string();
+  // A picture, written when asked for and there is a body to draw.
+  auto write_picture = [&](const std::string& file, auto draw) {
+    if (file.empty()) return;
     if (data.bodies.empty()) {
-      err << kProgram << "no bodies to draw in " << options.svgFile << "\n";
+      err << kProgram << "no bodies to draw in " << file << "\n";
       status = kCannotRead;
-    } else if (!write_file(options.svgFile, svg_picture(title, data, ringsShown), err)) {
+    } else if (!write_file(file, draw(), err)) {
       status = kCannotRead;
     }
-  }
+  };
+  write_picture(options.svgFile, [&] { return svg_picture(title, data, ringsShown); });
   if (!options.csvFile.empty() && !write_file(options.csvFile, csv_table(data, ringsShown), err)) status = kCannotRead;
+  write_picture(options.htmlFile, [&] { return html_page(title, data, ringsShown); });
   return status;
 }
 

@@ -1,5 +1,5 @@
 // The inspector as a whole: reads, measures, checks and reports an initial-data file,
-// writes the picture and the table, or runs the dry run of a parameter file.
+// writes the picture, the table and the page, or runs the dry run of a parameter file.
 #pragma once
 
 #include <ostream>

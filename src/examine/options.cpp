@@ -18,7 +18,7 @@ Options usage_error(std::string message) {
 }  // namespace
 
 const char* usage_text() {
-  return "Usage: korvane2-inspect [--rings FILE] [--svg FILE] [--csv FILE] INITIAL-DATA-FILE\n"
+  return "Usage: korvane2-inspect [--rings FILE] [--svg FILE] [--csv FILE] [--html FILE] INITIAL-DATA-FILE\n"
          "       korvane2-inspect --params [PARAMETER-FILE]\n"
          "\n"
          "Reads an initial-data file written by korvane2, prints a summary of the structure it\n"
@@ -36,15 +36,17 @@ const char* usage_text() {
          "  --rings FILE    the ring summary rngtbout.dat of the same run: bodies by ring\n"
          "  --svg FILE      draw the structure (x-y and x-z projections) as an SVG picture\n"
          "  --csv FILE      write one row per body as a CSV table\n"
+         "  --html FILE     write one self-contained page that shows the structure in 3D: turn\n"
+         "                  it, zoom, point at a body; its address fixes a view (#view=z&zoom=1)\n"
          "  --params [FILE] dry run of a parameter file instead of inspecting a result\n"
          "  -h, --help      show this text and exit\n"
          "  --version       show the version and exit\n"
          "\n"
-         "An output that is the same file as an input or as the other output is refused.\n"
+         "An output that is the same file as an input or as another output is refused.\n"
          "\n"
          "Exit status: 0 every check holds (or the parameter file reads without an error);\n"
          "1 a check failed; 2 a file cannot be read or written (standard output included),\n"
-         "an output is an input or the other output, memory runs out, or bad usage.\n";
+         "an output is an input or another output, memory runs out, or bad usage.\n";
 }
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -86,6 +88,7 @@ Options parse_options(const std::vector<std::string>& args) {
     if (name == "--rings") target = &o.ringsFile;
     if (name == "--svg") target = &o.svgFile;
     if (name == "--csv") target = &o.csvFile;
+    if (name == "--html") target = &o.htmlFile;
     if (target != nullptr) {
       if (!attached) {
         if (i + 1 >= args.size()) return usage_error("option " + name + " needs a file name");
@@ -110,8 +113,8 @@ Options parse_options(const std::vector<std::string>& args) {
   }
 
   if (params) {
-    if (!o.ringsFile.empty() || !o.svgFile.empty() || !o.csvFile.empty())
-      return usage_error("--params cannot be combined with --rings, --svg or --csv");
+    if (!o.ringsFile.empty() || !o.svgFile.empty() || !o.csvFile.empty() || !o.htmlFile.empty())
+      return usage_error("--params cannot be combined with --rings, --svg, --csv or --html");
     if (positional.size() > (paramsFileGiven ? 0u : 1u))
       return usage_error("--params takes at most one parameter file");
     if (!positional.empty()) o.paramsFile = positional.front();

@@ -15,6 +15,7 @@ struct Options {
   std::string ringsFile;                     // --rings: the ring summary file, or empty
   std::string svgFile;                       // --svg: the picture to write, or empty
   std::string csvFile;                       // --csv: the table to write, or empty
+  std::string htmlFile;                      // --html: the page to write, or empty
   std::string paramsFile = "Korvane2.dat";   // kParams: the parameter file
   std::string error;                         // kUsageError: what is wrong
 };

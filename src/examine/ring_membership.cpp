@@ -47,6 +47,12 @@ RingMembership assign_rings(std::vector<RingRecord> rings, int bodies) {
   return m;
 }
 
+int drawn_ring(const RingMembership* rings, std::size_t body) {
+  if (body == 0) return kCentralBody;
+  if (rings == nullptr) return 1;
+  return body < rings->ringOfBody.size() ? rings->ringOfBody[body] : kNoRing;
+}
+
 std::vector<RingStatistics> ring_statistics(const InitialData& data, const RingMembership& membership) {
   const std::size_t rings = membership.rings.size();
   std::vector<RingStatistics> stats(rings);

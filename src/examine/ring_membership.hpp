@@ -2,6 +2,7 @@
 // the central body, then the bodies of ring 1, ring 2 and so on, N3 bodies each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,11 @@ std::optional<ReadFailure> read_ring_summary(std::string_view bytes, std::vector
 
 // Gives every one of `bodies` bodies its ring.
 RingMembership assign_rings(std::vector<RingRecord> rings, int bodies);
+
+// The ring in which a picture draws body `body` (0-based): kCentralBody for body 1, its
+// ring, or kNoRing beyond the listed rings; without the ring summary (`rings` null) every
+// other body is drawn as ring 1.
+int drawn_ring(const RingMembership* rings, std::size_t body);
 
 struct RingStatistics {
   int ring = 0;

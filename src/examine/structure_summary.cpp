@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "state/physical_constants.hpp"
+#include "examine/file_units.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {
@@ -27,18 +28,16 @@ std::string bodies_section(const InitialData& d, const StructureMeasures& m) {
 }
 
 std::string units_section(const InitialData& d) {
-  const double Mtot = d.Mtot(), Runit = d.Runit(), Vfac = d.Vfac();
-  const double velocity = 1.0 / Vfac;
-  const double time = Runit / velocity;
+  const FileUnits u = file_units(d);
   std::string out = section("Units (trailer items 3-5)");
-  out += report_line("mass unit Mtot", format("%.16e kg", Mtot));
-  out += report_line("length unit Runit", format("%.16e m = %.10g AU", Runit, Runit / kAstronomicalUnit));
-  out += report_line("velocity unit 1/Vfac", format("%.16e m/s", velocity));
-  out += report_line("time unit Runit/velocity", format("%.16e s = %.10g days = %.10g sidereal years", time,
-                                                        time / kDay, time / (kSiderealYearDays * kDay)));
+  out += report_line("mass unit Mtot", format("%.16e kg", u.mass));
+  out += report_line("length unit Runit", format("%.16e m = %.10g AU", u.length, u.lengthAu));
+  out += report_line("velocity unit 1/Vfac", format("%.16e m/s", u.velocity));
+  out += report_line("time unit Runit/velocity",
+                     format("%.16e s = %.10g days = %.10g sidereal years", u.time, u.timeDays, u.timeYears));
   out += report_line("G Mtot t^2 / Runit^3",
-                     format("%.16g (G = %g m^3 kg^-1 s^-2)", kGravitationalConstant * Mtot * time * time /
-                                                                 (Runit * Runit * Runit),
+                     format("%.16g (G = %g m^3 kg^-1 s^-2)", kGravitationalConstant * u.mass * u.time * u.time /
+                                                                 (u.length * u.length * u.length),
                             kGravitationalConstant));
   return out;
 }

@@ -6,43 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "state/physical_constants.hpp"
+#include "examine/file_units.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {
 
 namespace {
 
-constexpr std::array<Rgb, 10> kPalette{{{31, 119, 180},
-                                        {255, 127, 14},
-                                        {44, 160, 44},
-                                        {214, 39, 40},
-                                        {148, 103, 189},
-                                        {140, 86, 75},
-                                        {227, 119, 194},
-                                        {127, 127, 127},
-                                        {188, 189, 34},
-                                        {23, 190, 207}}};
-
 constexpr const char* kInk = "#333333";
 constexpr const char* kGuide = "#dddddd";
-
-std::string hex(const Rgb& c) { return format("#%02x%02x%02x", c[0], c[1], c[2]); }
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (static_cast<unsigned char>(ch) >= 32) out += ch;
-    }
-  }
-  return out;
-}
 
 // The smallest of 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8 times a power of ten that is at
 // least v.
@@ -78,12 +50,6 @@ class Picture {
     return SvgGeometry::centre_y() - (v - centre_[static_cast<std::size_t>(p.vertical)]) * scale_;
   }
 
-  int ring_of(std::size_t body) const {
-    if (body == 0) return kCentralBody;
-    if (rings_ == nullptr) return 1;
-    return body < rings_->ringOfBody.size() ? rings_->ringOfBody[body] : kNoRing;
-  }
-
   std::string panel(const Panel& p) const {
     const double left = SvgGeometry::kPanelLeft[static_cast<std::size_t>(p.index)];
     const double top = SvgGeometry::kPanelTop, size = SvgGeometry::kPanelSize;
@@ -106,16 +72,15 @@ class Picture {
       std::string dots;
       for (std::size_t j = 1; j < data_.bodies.size(); ++j) {
         const BodyRecord& b = data_.bodies[j];
-        if (b.mass() == 0.0 || ring_of(j) != ring) continue;
+        if (b.mass() == 0.0 || drawn_ring(rings_, j) != ring) continue;
         dots += format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\"/>", px(p, b.x(0)), py(p, b.x(p.vertical)), dot);
       }
       if (dots.empty()) continue;
-      const std::string colour = ring == kNoRing ? std::string(kInk) : hex(ring_colour(ring));
-      out += "<g fill=\"" + colour + "\">" + dots + "</g>\n";
+      out += "<g fill=\"" + hex_colour(body_colour(ring)) + "\">" + dots + "</g>\n";
     }
     // The central body on top, at the centre of the panel.
     out += format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"4.5\" fill=\"%s\"/>\n", SvgGeometry::centre_x(p.index),
-                  SvgGeometry::centre_y(), hex(kCentralBodyColour).c_str());
+                  SvgGeometry::centre_y(), hex_colour(kCentralBodyColour).c_str());
 
     out += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" stroke=\"%s\"/>\n", left,
                   top, size, size, kInk);
@@ -128,7 +93,7 @@ class Picture {
     const double left = SvgGeometry::kPanelLeft[static_cast<std::size_t>(p.index)];
     const double top = SvgGeometry::kPanelTop, size = SvgGeometry::kPanelSize, bottom = top + size;
     const double step = half_ / 2.0;
-    const double toAU = data_.Runit() / kAstronomicalUnit;
+    const double toAU = file_units(data_).lengthAu;
     std::string out = format("<g font-size=\"11\" fill=\"%s\" stroke=\"none\">\n", kInk);
     // Multiples of the step that fall on the panel (to half a pixel).
     auto ticks = [&](double centre) {
@@ -167,25 +132,15 @@ class Picture {
   }
 
   std::string legend(double top) const {
-    struct Entry {
-      std::string colour, label;
-    };
-    std::vector<Entry> entries{{hex(kCentralBodyColour), "central body (body 1)"}};
-    if (rings_ == nullptr) {
-      entries.push_back({hex(ring_colour(1)), format("bodies 2-%zu (rings not known)", data_.bodies.size())});
-    } else {
-      for (std::size_t r = 0; r < rings_->rings.size(); ++r)
-        entries.push_back({hex(ring_colour(static_cast<int>(r + 1))),
-                           format("ring %zu (%d bodies)", r + 1, rings_->rings[r].N3)});
-    }
+    const std::vector<LegendEntry> entries = ring_legend(data_, rings_);
     std::string out = "<g font-size=\"12\">\n";
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const double x = 100.0 + static_cast<double>(e % 4) * 220.0;
       const double y = top + static_cast<double>(e / 4) * 22.0;
       out += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"%s\"/>", x, y - 10,
-                    entries[e].colour.c_str());
+                    hex_colour(entries[e].colour).c_str());
       out += format("<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\">%s</text>\n", x + 18, y, kInk,
-                    escaped(entries[e].label).c_str());
+                    markup_escaped(entries[e].label).c_str());
     }
     out += "</g>\n";
     return out;
@@ -196,8 +151,6 @@ class Picture {
     return (entries + 3) / 4;
   }
 
-  double length_unit_in_au() const { return data_.Runit() / kAstronomicalUnit; }
-
  private:
   const InitialData& data_;
   const RingMembership* rings_;
@@ -207,8 +160,6 @@ class Picture {
 };
 
 }  // namespace
-
-Rgb ring_colour(int ring) { return kPalette[static_cast<std::size_t>((ring - 1 + 1000) % 10)]; }
 
 std::string svg_picture(const std::string& title, const InitialData& data, const RingMembership* rings) {
   const double legendTop = SvgGeometry::kPanelTop + SvgGeometry::kPanelSize + 85.0;
@@ -224,8 +175,8 @@ std::string svg_picture(const std::string& title, const InitialData& data, const
                 height);
   out += format("<text x=\"%.1f\" y=\"24\" text-anchor=\"middle\" font-size=\"16\" fill=\"%s\">%s: %zu bodies; "
                 "1 length unit = %.6g AU</text>\n",
-                SvgGeometry::kWidth / 2.0, kInk, escaped(title).c_str(), data.bodies.size(),
-                picture.length_unit_in_au());
+                SvgGeometry::kWidth / 2.0, kInk, markup_escaped(title).c_str(), data.bodies.size(),
+                file_units(data).lengthAu);
   out += picture.panel(Panel{0, 1, "x-y"});
   out += picture.panel(Panel{1, 2, "x-z"});
   out += picture.legend(legendTop);

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "examine/initial_data_reader.hpp"
+#include "examine/ring_colours.hpp"
 #include "examine/ring_membership.hpp"
 
 namespace korvane2::examine {
-
-using Rgb = std::array<std::uint8_t, 3>;
 
 // Where the panels stand on the picture, in pixels (user units of the SVG).
 struct SvgGeometry {
@@ -24,11 +22,6 @@ struct SvgGeometry {
   static double centre_x(int panel) { return kPanelLeft[static_cast<std::size_t>(panel)] + kPanelSize / 2.0; }
   static double centre_y() { return kPanelTop + kPanelSize / 2.0; }
 };
-
-// The colour of the dots of a ring (1, 2, ...); ring colours repeat after ten rings.
-Rgb ring_colour(int ring);
-// The colour of the central body's mark; used for nothing else inside the panels.
-constexpr Rgb kCentralBodyColour{0, 0, 0};
 
 // The whole picture. `rings` may be null: all bodies then have the colour of ring 1.
 std::string svg_picture(const std::string& title, const InitialData& data, const RingMembership* rings);

@@ -1,5 +1,5 @@
 // Formatting helpers of the inspector's reports: printf into strings, shortest exact
-// doubles, aligned report lines.
+// doubles, aligned report lines, escaped markup text.
 #include "examine/text_format.hpp"
 
 #include <cstdarg>
@@ -45,5 +45,20 @@ std::string report_line(const std::string& label, const std::string& value) {
 }
 
 std::string section(const std::string& title) { return title + "\n"; }
+
+std::string markup_escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (static_cast<unsigned char>(ch) >= 32) out += ch;
+    }
+  }
+  return out;
+}
 
 }  // namespace korvane2::examine

@@ -1,5 +1,6 @@
 // Small text helpers of the inspector's reports: printf-style formatting into a string,
-// numbers in fixed widths, and the aligned "label  value" lines of a report.
+// numbers in fixed widths, the aligned "label  value" lines of a report, and text for
+// markup.
 #pragma once
 
 #include <array>
@@ -22,5 +23,8 @@ std::string report_line(const std::string& label, const std::string& value);
 
 // A section title line.
 std::string section(const std::string& title);
+
+// Text for SVG or HTML: & < > " written as entities, control characters left out.
+std::string markup_escaped(const std::string& text);
 
 }  // namespace korvane2::examine

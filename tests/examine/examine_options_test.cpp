@@ -19,7 +19,7 @@ struct ParseCase {
   const char* name;
   std::vector<std::string> args;
   Mode mode;
-  std::string dataFile, ringsFile, svgFile, csvFile, paramsFile;
+  std::string dataFile, ringsFile, svgFile, csvFile, paramsFile, htmlFile = "";
 };
 
 class InspectOptionsParse : public ::testing::TestWithParam<ParseCase> {};
@@ -33,6 +33,7 @@ TEST_P(InspectOptionsParse, GivesTheModeAndFiles) {
   EXPECT_EQ(o.svgFile, c.svgFile);
   EXPECT_EQ(o.csvFile, c.csvFile);
   EXPECT_EQ(o.paramsFile, c.paramsFile);
+  EXPECT_EQ(o.htmlFile, c.htmlFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AttachedValuesAfterTheFile",
                   {"ring.ini", "--rings=r.dat", "--svg=p.svg", "--csv=t.csv"},
                   Mode::kInspect, "ring.ini", "r.dat", "p.svg", "t.csv", "Korvane2.dat"},
+        ParseCase{"HtmlPage", {"--html", "s.html", "--rings=r.dat", "ring.ini"}, Mode::kInspect, "ring.ini", "r.dat",
+                  "", "", "Korvane2.dat", "s.html"},
+        ParseCase{"HtmlPageAttached", {"ring.ini", "--html=s.html"}, Mode::kInspect, "ring.ini", "", "", "",
+                  "Korvane2.dat", "s.html"},
         ParseCase{"DoubleDashEndsOptions", {"--", "--odd-name"}, Mode::kInspect, "--odd-name", "", "", "",
                   "Korvane2.dat"},
         ParseCase{"ParamsWithoutFile", {"--params"}, Mode::kParams, "", "", "", "", "Korvane2.dat"},
@@ -79,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"EmptyAttachedValue", {"a.ini", "--csv="}, "--csv needs a file name"},
                       ErrorCase{"OptionTwice", {"--rings", "a", "--rings=b", "x.ini"}, "given twice"},
                       ErrorCase{"ParamsWithPictureOptions", {"--params", "--svg", "p.svg"}, "cannot be combined"},
+                      ErrorCase{"ParamsWithPage", {"--html=p.html", "--params"}, "cannot be combined"},
+                      ErrorCase{"PageWithoutName", {"a.ini", "--html"}, "--html needs a file name"},
+                      ErrorCase{"PageTwice", {"--html", "a", "--html", "b", "x.ini"}, "--html is given twice"},
                       ErrorCase{"ParamsWithTwoFiles", {"--params", "a.dat", "b.dat"}, "at most one"}),
     testing::CaseName());
 
@@ -93,6 +101,7 @@ TEST(InspectOptionsProgram, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: korvane2-inspect", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--rings FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--html FILE"), std::string::npos);
   EXPECT_EQ(help.err, "");
   auto version = run_inspect(dir, RunOptions{.args = {"--version"}});
   EXPECT_EQ(version.status, 0);

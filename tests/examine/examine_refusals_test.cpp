@@ -1,5 +1,5 @@
 // What korvane2-inspect refuses before it writes anything: an output that is the same
-// file as an input or as the other output, however the names reach it (the same name
+// file as an input or as another output, however the names reach it (the same name
 // written otherwise, a symbolic link, a hard link, a link to a file not yet there); and
 // the ends with status 2 when the report cannot reach standard output or memory runs out.
 #include <gtest/gtest.h>
@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"HardLinkToTheInput",
                   [](const TempDir& d) { ASSERT_EQ(::link(d.file("ring.ini").c_str(), d.file("copy").c_str()), 0); },
                   {"--svg", "copy", "ring.ini"}, "the --svg picture copy is the same file as the initial-data file"},
+        ClashCase{"HtmlIsTheInitialDataFile", nullptr, {"--html", "ring.ini", "ring.ini"},
+                  "the --html page ring.ini is the same file as the initial-data file ring.ini"},
+        ClashCase{"HtmlIsTheCsvTable", nullptr, {"--csv", "t", "--html", "./t", "ring.ini"},
+                  "the --html page ./t is the same file as the --csv table t"},
+        ClashCase{"HtmlLinkToTheRingsFile", [](const TempDir& d) { link(d, "rngtbout.dat", "p.html"); },
+                  {"--rings", "rngtbout.dat", "--html", "p.html", "ring.ini"},
+                  "the --html page p.html is the same file as the --rings file rngtbout.dat"},
         ClashCase{"LinkToAnOutputNotYetThere", [](const TempDir& d) { link(d, "picture.svg", "p"); },
                   {"--svg", "picture.svg", "--csv", "p", "ring.ini"},
                   "the --csv table p is the same file as the --svg picture picture.svg"}),
@@ -89,10 +96,13 @@ TEST(InspectOutputClash, DistinctFilesAndDevicesAreWritten) {
   TempDir dir;
   make_run(dir);
   ASSERT_EQ(::symlink("elsewhere.svg", dir.file("p").c_str()), 0);
-  EXPECT_EQ(run_inspect(dir, RunOptions{.args = {"--svg", "p", "--csv", "t.csv", "ring.ini"}}).status, 0);
+  EXPECT_EQ(run_inspect(dir, RunOptions{.args = {"--svg", "p", "--csv", "t.csv", "--html", "s.html", "ring.ini"}}).status,
+            0);
   EXPECT_TRUE(dir.exists("elsewhere.svg"));
   EXPECT_TRUE(dir.exists("t.csv"));
-  const ProgramResult r = run_inspect(dir, RunOptions{.args = {"--svg", "/dev/null", "--csv", "/dev/null", "ring.ini"}});
+  EXPECT_TRUE(dir.exists("s.html"));
+  const ProgramResult r = run_inspect(
+      dir, RunOptions{.args = {"--svg", "/dev/null", "--csv", "/dev/null", "--html", "/dev/null", "ring.ini"}});
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
