@@ -27,8 +27,7 @@ parameter_file "$n" >Korvane2.dat
   [ $? -eq 1 ]
 echo "bodies $((n + 1)), page $(stat -c %s page.html) bytes, window $window"
 for shown in "" "&arrows=1&order=1"; do
-  status=$(chromium --headless --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader \
-    --user-data-dir="$scratch/profile" --window-size="$window" --dump-dom \
+  status=$(bash "$root/tools/headless-chromium.sh" "$scratch/profile" --window-size="$window" --dump-dom \
     "file://$scratch/page.html#bench=$frames$shown" 2>/dev/null | grep -o '<div id="status"[^>]*>')
   ms=$(sed -n 's/.*data-frame-ms="\([^"]*\)".*/\1/p' <<<"$status")
   canvas=$(sed -n 's/.*data-canvas="\([^"]*\)".*/\1/p' <<<"$status")

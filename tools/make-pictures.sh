@@ -54,10 +54,10 @@ for folder in examples docs/pictures/*/; do
     [ $? -eq 1 ] || { echo "$folder: korvane2-inspect could not draw the run" >&2; exit 1; }
   echo "$folder/structure.svg (korvane2 status $status)"
   if [ "$folder" = examples ] && [ "$screenshot" = yes ]; then
-    (cd "$scratch" && "$inspect" --rings rngtbout.dat --html page.html ring.ini >/dev/null)
-    chromium --headless --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader --virtual-time-budget=5000 \
-      --user-data-dir="$scratch/profile" --window-size=1100,680 --screenshot="$out/$folder/structure-page.png" \
-      "file://$scratch/page.html#arrows=1&order=1" >/dev/null 2>&1
+    (cd "$scratch" && "$inspect" --rings rngtbout.dat --html page.html ring.ini >/dev/null) || [ $? -eq 1 ] ||
+      { echo "$folder: korvane2-inspect could not write the page" >&2; exit 1; }
+    bash "$root/tools/headless-chromium.sh" "$scratch/profile" --virtual-time-budget=5000 --window-size=1100,680 \
+      --screenshot="$out/$folder/structure-page.png" "file://$scratch/page.html#arrows=1&order=1" >/dev/null 2>&1
     echo "$folder/structure-page.png"
   fi
 done

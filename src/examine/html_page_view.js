@@ -88,16 +88,28 @@
       bench: Math.max(0, Math.floor(Number(params.get('bench')) || 0)),
     };
   }
-  let start = address();
-  let turn = views[start.view].map((row) => row.slice());
-  let zoom = start.zoom;
-  let viewName = start.view;
+  let start = null;
+  let turn = null;
+  let zoom = 1;
+  let viewName = '';
 
   const arrowsBox = document.getElementById('arrows');
   const orderBox = document.getElementById('order');
-  arrowsBox.checked = start.arrows;
-  orderBox.checked = start.order && data.rings > 0;
   if (data.rings === 0) document.getElementById('order-label').style.display = 'none';
+
+  /* The first view: the view and the zoom the address asks for. */
+  function showStart() {
+    show(start.view);
+    zoom = start.zoom;
+  }
+  /* The first view and the toggles of the page's address. */
+  function takeAddress() {
+    start = address();
+    showStart();
+    arrowsBox.checked = start.arrows;
+    orderBox.checked = start.order && data.rings > 0;
+  }
+  takeAddress();
 
   const canvas = document.getElementById('view');
   const pointer = document.getElementById('pointer');
@@ -464,8 +476,7 @@
     { passive: false }
   );
   canvas.addEventListener('dblclick', () => {
-    show(start.view);
-    zoom = start.zoom;
+    showStart();
     request();
   });
   window.addEventListener('keydown', (event) => {
@@ -479,11 +490,7 @@
   orderBox.addEventListener('change', request);
   window.addEventListener('resize', draw);
   window.addEventListener('hashchange', () => {
-    start = address();
-    show(start.view);
-    zoom = start.zoom;
-    arrowsBox.checked = start.arrows;
-    orderBox.checked = start.order && data.rings > 0;
+    takeAddress();
     draw();
   });
 

@@ -79,10 +79,9 @@ class InspectHtmlBrowser : public ::testing::Test {
   // Opens the page at the address's fragment in a window of the size given, with the
   // browser's options `output` (a screenshot or a dump of the DOM).
   ProgramResult open_page(const std::string& fragment, int width, int height, const std::string& output) {
-    const std::string command = "exec timeout 120 chromium --headless --no-sandbox --use-angle=swiftshader "
-                                "--enable-unsafe-swiftshader --virtual-time-budget=5000 --user-data-dir=\"$0/profile\" "
-                                "--window-size=" + std::to_string(width) + "," + std::to_string(height) + " " + output +
-                                " \"file://$0/s.html#" + fragment + "\"";
+    const std::string command = "exec timeout 120 bash " KORVANE2_SOURCE_DIR "/tools/headless-chromium.sh "
+                                "\"$0/profile\" --virtual-time-budget=5000 --window-size=" + std::to_string(width) +
+                                "," + std::to_string(height) + " " + output + " \"file://$0/s.html#" + fragment + "\"";
     const ProgramResult r = run_program("/bin/sh", dir_, RunOptions{.args = {"-c", command, dir_.path()}});
     EXPECT_EQ(r.status, 0) << r.err;
     return r;
