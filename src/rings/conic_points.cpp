@@ -32,8 +32,11 @@ void compute_conic_points(int N3, double Delta, double Qe, double Rper, double V
     // The radicand is (Qe + 1)^2 sin^2(theta) exactly; below zero only by rounding.
     double radicand = a * a - b * b;
     if (radicand < 0.0) radicand = 0.0;
+    // The radial speed is (Qe + 1) sin(theta) Vper: the root gives its size, the signs of
+    // sin(theta) and of Qe + 1 (negative for Ecc < 0) its direction.
     double vrk = std::sqrt(radicand) * Vper;
     if (sinT < 0.0) vrk = -vrk;
+    if (a < 0.0) vrk = -vrk;
     double vtk = (Vper * Rper) / rk;
     c.x[k] = rk * cosT;
     c.y[k] = rk * sinT;

@@ -50,6 +50,7 @@ struct KeplerCase {
   const char* name;
   int N3;
   double Ecc, Ctilt, okf0, EPS, R1au;
+  double Fcen = 0.99;  // 1: massless ring bodies, the Kepler limit about the centre alone
 };
 
 void PrintTo(const KeplerCase& c, std::ostream* os) { *os << c.name; }
@@ -63,6 +64,10 @@ const KeplerCase kKeplerRings[] = {
     {"N3_40_ecc_minus03", 40, -0.3, 1.0, 0.9, 0.05, 1.0},
     {"N3_97_ecc005", 97, 0.05, 0.3, 0.9, 1e-10, 7.0},
     {"N3_500_ecc02", 500, 0.2, 0.3, 0.9, 1e-10, 5.0},
+    {"N3_12_kepler_ecc03", 12, 0.3, 0.3, 0.9, 1e-10, 1.0, 1.0},
+    {"N3_12_kepler_ecc_minus03", 12, -0.3, 0.3, 0.9, 1e-10, 1.0, 1.0},
+    {"N3_30_kepler_ecc07", 30, 0.7, -0.4, 0.9, 1e-10, 2.0, 1.0},
+    {"N3_30_kepler_ecc_minus07", 30, -0.7, -0.4, 0.9, 1e-10, 2.0, 1.0},
 };
 
 class RingPhysicsKepler : public ::testing::TestWithParam<KeplerCase> {};
@@ -76,6 +81,7 @@ TEST_P(RingPhysicsKepler, EveryBodyMovesOnTheRingConic) {
   p.okf0 = c.okf0;
   p.EPS = c.EPS;
   p.R1au = c.R1au;
+  p.Fcen = c.Fcen;
   RunState s = structure_state(p);
   build_ring(s, 1);
   ASSERT_EQ(s.loop.N3, c.N3);
@@ -105,10 +111,22 @@ TEST_P(RingPhysicsKepler, EveryBodyMovesOnTheRingConic) {
     for (int k = 0; k < 3; ++k) ev[k] = ((v2 - mu / rr) * r[k] - rv * v[k]) / mu;
     const double emag = std::sqrt(ev[0] * ev[0] + ev[1] * ev[1] + ev[2] * ev[2]);
     EXPECT_NEAR(emag, std::fabs(e), 1e-10);
-    // Body c sits at true anomaly (c-2) Delta measured from the pericentre.
-    if (e > 0.0) {
-      const double cosNu = (ev[0] * r[0] + ev[1] * r[1] + ev[2] * r[2]) / (emag * rr);
-      EXPECT_NEAR(cosNu, std::cos((col - 2) * 2.0 * kPi / c.N3), 1e-8);
+    // Body c sits at true anomaly (c-2) Delta measured from the pericentre, in the
+    // direction of motion. With Ecc < 0 body 1 is at the far end of the conic (the
+    // pericentre lies half a turn away), so the anomaly is pi + (c-2) Delta.
+    if (e != 0.0) {
+      const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+      const double hmag = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+      const double exr[3] = {ev[1] * r[2] - ev[2] * r[1], ev[2] * r[0] - ev[0] * r[2], ev[0] * r[1] - ev[1] * r[0]};
+      const double sinPart = (h[0] * exr[0] + h[1] * exr[1] + h[2] * exr[2]) / hmag;
+      const double cosPart = ev[0] * r[0] + ev[1] * r[1] + ev[2] * r[2];
+      const double nu = std::atan2(sinPart, cosPart);
+      const double expected = (col - 2) * 2.0 * kPi / c.N3 + (e < 0.0 ? kPi : 0.0);
+      // At half a turn the radial speed's radicand is zero up to rounding, and its root
+      // turns one rounding error into about 1e-8 of the speed.
+      const bool halfTurn = 2 * (col - 2) == c.N3;
+      const double tolerance = halfTurn ? 1e-7 : c.Fcen == 1.0 ? 1e-12 : 1e-8;
+      EXPECT_NEAR(std::remainder(nu - expected, 2.0 * kPi), 0.0, tolerance);
     }
   }
 }

@@ -79,6 +79,7 @@ RingIterationResult iterate_ring(const RingIterationInput& in) {
       }
       double vrk = std::sqrt(radicand) * Vper;
       if (sinT < 0.0) vrk = -vrk;
+      if (Qe + 1.0 < 0.0) vrk = -vrk;
       double vtk = Vper * Rper / rk;
       Xc.at(1, k) = rk * cosT;
       Yc.at(1, k) = rk * sinT;
