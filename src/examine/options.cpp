@@ -25,7 +25,7 @@ const char* usage_text() {
          "describes (bodies, units, total mass, barycentre, momentum, angular momentum, energies,\n"
          "radii, the closest pair of bodies) and checks the contract an integration program\n"
          "relies on: record counts, the fixed items, the masses, the barycentre, the momentum,\n"
-         "the angular momentum and bodies that overlap.\n"
+         "the angular momentum, bodies that overlap and bodies on collision course.\n"
          "\n"
          "With --params it reads a parameter file (default Korvane2.dat) exactly as korvane2\n"
          "does, shows each value with its line, columns and text, warns about edits that have\n"

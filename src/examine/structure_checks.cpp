@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "state/physical_constants.hpp"
+#include "examine/collision_course_text.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {
@@ -173,6 +174,12 @@ void check_overlap(Checker& c, const StructureMeasures& m) {
                                             p.coincidentPairs == 1 ? "" : "s"));
 }
 
+void check_collision_courses(Checker& c, const StructureMeasures& m) {
+  c.begin("collision-course");
+  const CollisionCourses& k = m.collisions;
+  if (k.pairs > 0) c.fail(format("bodies %d and %d", k.first.i + 1, k.first.j + 1), collision_course_finding(k));
+}
+
 void check_rings(Checker& c, const InitialData& d, const RingMembership& r) {
   c.begin("ring-count");
   const long n = static_cast<long>(d.bodies.size());
@@ -212,6 +219,7 @@ CheckReport check_structure(const InitialData& data, const StructureMeasures& me
   check_body_zeros(c, data);
   check_units(c, data);
   check_overlap(c, measures);
+  check_collision_courses(c, measures);
   if (rings != nullptr) check_rings(c, data, *rings);
   return report;
 }

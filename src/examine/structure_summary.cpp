@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "state/physical_constants.hpp"
+#include "examine/collision_course_text.hpp"
 #include "examine/file_units.hpp"
 #include "examine/text_format.hpp"
 
@@ -67,6 +68,7 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   } else {
     out += report_line("closest pair", "none (fewer than two bodies of positive mass)");
   }
+  out += collision_course_lines(m.collisions);
   if (m.massless > 0)
     out += report_line("", format("the %d bodies of mass 0 are left out of the pairs", m.massless));
   return out;
