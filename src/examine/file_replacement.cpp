@@ -17,22 +17,30 @@ namespace korvane2::examine {
 
 namespace {
 
-// Holds back the signals that end the program until it is destroyed; one that came in
-// the meantime is acted on then.
+// Holds back the signals that end the program until it is destroyed (one that came in
+// the meantime is acted on then), and ignores SIGXFSZ meanwhile, so that a write past
+// the file-size limit fails with EFBIG instead of ending the program.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
-    sigprocmask(SIG_BLOCK, &held, &saved_);
+    sigprocmask(SIG_BLOCK, &held, &savedMask_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &savedFileSize_);
   }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  ~EndingSignalsHeld() {
+    sigaction(SIGXFSZ, &savedFileSize_, nullptr);
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
  private:
-  sigset_t saved_;
+  sigset_t savedMask_;
+  struct sigaction savedFileSize_ {};
 };
 
 bool fail(const std::string& path, int error, std::ostream& err) {
@@ -40,6 +48,8 @@ bool fail(const std::string& path, int error, std::ostream& err) {
   return false;
 }
 
+// A device or a pipe: nothing to replace, so a signal may end the program at any time
+// (also while an open waits for the reader of a pipe).
 bool write_directly(const std::string& path, std::string_view bytes, std::ostream& err) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return fail(path, errno, err);

@@ -11,8 +11,9 @@ namespace korvane2::examine {
 // Writes `bytes` as the file `path`. A regular file (or a new one) is replaced through a
 // temporary file beside it (`.NAME.XXXXXX`), with symbolic links followed so that a link
 // keeps leading to the new file; a device or a pipe is written directly. SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT wait until the file is in place. On failure a message naming the
-// file goes to `err`, no temporary file is left, and false is returned.
+// SIGHUP and SIGQUIT wait until the file is in place, and the file-size limit is a write
+// failure. On failure a message naming the file goes to `err`, no temporary file is left,
+// and false is returned.
 bool write_replacing(const std::string& path, std::string_view bytes, std::ostream& err);
 
 }  // namespace korvane2::examine

@@ -162,12 +162,6 @@ void write_bodies(hid_t file, const InitialData& data, const RingMembership* rin
     ringNumbers[j] = j == 0 ? kCentralBody
                      : rings != nullptr && j < rings->ringOfBody.size() ? rings->ringOfBody[j]
                                                                         : kNoRing;
-    bool finite = std::isfinite(masses[j]) && std::isfinite(radii[j]);
-    for (std::size_t i = 3 * j; i < 3 * j + 3; ++i)
-      finite = finite && std::isfinite(coordinates[i]) && std::isfinite(velocities[i]);
-    if (!finite)
-      throw ExportFailure("body " + std::to_string(j + 1) + " has a value that is not finite in " + units.massName +
-                          ", " + units.lengthName + " and " + units.velocityName);
   }
 
   Handle bodies = group(file, "PartType1");
@@ -178,6 +172,19 @@ void write_bodies(hid_t file, const InitialData& data, const RingMembership* rin
   put_dataset(bodies, "Radii", radii, 1, "radius of each body, a homogeneous sphere of density Rho, in the length unit");
   put_dataset(bodies, "RingNumbers", ringNumbers, 1,
               "ring of each body: 0 the central body, 1 ... NRing the rings, -1 not known (no ring summary given)");
+}
+
+// Refuses a body with a value that the units make infinite (or that is not finite).
+void check_finite(const InitialData& data, const OutputUnits& units) {
+  for (std::size_t j = 0; j < data.bodies.size(); ++j) {
+    const BodyRecord& b = data.bodies[j];
+    bool finite = std::isfinite(units.mass(b.mass())) && std::isfinite(units.length(b.radius()));
+    for (int k = 0; k < 3; ++k)
+      finite = finite && std::isfinite(units.length(b.x(k))) && std::isfinite(units.velocity(b.v(k)));
+    if (!finite)
+      throw ExportFailure("body " + std::to_string(j + 1) + " has a value that is not finite in " + units.massName +
+                          ", " + units.lengthName + " and " + units.velocityName);
+  }
 }
 
 void write_parameters(hid_t file, const InitialData& data, const RingMembership* rings, UnitSystem units,
@@ -235,8 +242,10 @@ Hdf5Image hdf5_initial_conditions(const InitialData& data, const RingMembership*
   const OutputUnits written = output_units(data, units);
   Hdf5Image image;
   try {
+    check_finite(data, written);
     const double boxSize = box_size(data, written);
-    if (!std::isfinite(boxSize)) throw ExportFailure("the box is not finite in " + std::string(written.lengthName));
+    if (!std::isfinite(boxSize))
+      throw ExportFailure("the box, 4 times the largest coordinate, is not finite in " + std::string(written.lengthName));
     // About nine values a body and the groups' metadata: one allocation of the image.
     const std::size_t expected = data.bodies.size() * 9 * sizeof(double) + (1 << 16);
     Handle access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose, "the file access properties");
