@@ -1,6 +1,6 @@
 // korvane2-inspect --hdf5 run as a program on what korvane2 wrote: its options, the
-// parameter file it takes the Parameters group from, the outputs it refuses with status 2
-// before writing anything, and the file it replaces only when complete.
+// parameter file it takes the Parameters group from, and the file it replaces only when
+// complete (the outputs it refuses are in examine_refusals_test.cpp).
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,12 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
 void make_run(const TempDir& dir, const ParameterFile& p = ParameterFile().set(1, "2")) {
   dir.write("Korvane2.dat", p.text());
   ASSERT_EQ(run_korvane2(dir).status, 0);
-}
-
-std::map<std::string, std::string> contents(const TempDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : dir.entries()) files[name] = dir.read(name);
-  return files;
 }
 
 bool is_hdf5(const std::string& bytes) { return bytes.rfind("\x89HDF\r\n\x1a\n", 0) == 0; }
@@ -198,51 +191,6 @@ TEST(InspectHdf5Program, ANamedParameterFileThatCannotBeReadEndsWithStatusTwo) {
   EXPECT_EQ(r.err, "korvane2-inspect: cannot read the parameter file none.dat: No such file or directory\n");
   EXPECT_FALSE(dir.exists("ic.hdf5"));
 }
-
-struct ClashCase {
-  const char* name;
-  std::function<void(const TempDir&)> prepare;
-  std::vector<std::string> args;
-  const char* names;  // the part of the message that names both files
-};
-void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
-
-class InspectHdf5Clash : public ::testing::TestWithParam<ClashCase> {};
-
-TEST_P(InspectHdf5Clash, IsRefusedWithStatusTwoAndNothingWritten) {
-  const ClashCase& c = GetParam();
-  TempDir dir;
-  make_run(dir);
-  if (c.prepare) c.prepare(dir);
-  const auto before = contents(dir);
-  const ProgramResult r = run_inspect(dir, RunOptions{.args = c.args});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("give --hdf5 another file name"), std::string::npos) << r.err;
-  EXPECT_EQ(contents(dir), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Inspect, InspectHdf5Clash,
-    ::testing::Values(
-        ClashCase{"TheInitialDataFile", nullptr, {"--hdf5", "ring.ini", "ring.ini"},
-                  "the --hdf5 file ring.ini is the same file as the initial-data file ring.ini"},
-        ClashCase{"TheRingsFile", nullptr, {"--hdf5", "rngtbout.dat", "--rings", "rngtbout.dat", "ring.ini"},
-                  "the --hdf5 file rngtbout.dat is the same file as the --rings file rngtbout.dat"},
-        ClashCase{"TheCsvTable", nullptr, {"--csv", "t", "--hdf5", "./t", "ring.ini"},
-                  "the --hdf5 file ./t is the same file as the --csv table t"},
-        ClashCase{"TheParameterFileBeside", nullptr, {"--hdf5", "Korvane2.dat", "ring.ini"},
-                  "the --hdf5 file Korvane2.dat is the same file as the parameter file Korvane2.dat"},
-        ClashCase{"ALinkToTheNamedParameterFile",
-                  [](const TempDir& d) { ASSERT_EQ(::symlink("Korvane2.dat", d.file("p.hdf5").c_str()), 0); },
-                  {"--parameter-file", "Korvane2.dat", "--hdf5", "p.hdf5", "ring.ini"},
-                  "the --hdf5 file p.hdf5 is the same file as the parameter file Korvane2.dat"},
-        ClashCase{"AHardLinkToTheInitialDataFile",
-                  [](const TempDir& d) { ASSERT_EQ(::link(d.file("ring.ini").c_str(), d.file("c").c_str()), 0); },
-                  {"--hdf5", "c", "ring.ini"}, "the --hdf5 file c is the same file as the initial-data file ring.ini"}),
-    CaseName());
 
 constexpr const char* kEarlier = "earlier contents\n";
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/version.hpp"
+#include "support/body_record.hpp"
 #include "support/case_name.hpp"
 #include "support/hdf5_file.hpp"
 #include "textio/text12.hpp"
@@ -25,16 +26,7 @@ using testing::Hdf5File;
 // velocity unit 1/Vfac of 4 m/s.
 constexpr double kMtot = 2e30, kRunit = 1.5e11, kVfac = 0.25;
 
-BodyRecord body(double m, std::array<double, 3> x, std::array<double, 3> v, double radius) {
-  BodyRecord b;
-  b.item[0] = m;
-  for (int k = 0; k < 3; ++k) {
-    b.item[static_cast<std::size_t>(1 + k)] = x[static_cast<std::size_t>(k)];
-    b.item[static_cast<std::size_t>(4 + k)] = v[static_cast<std::size_t>(k)];
-  }
-  b.item[13] = radius;
-  return b;
-}
+constexpr auto body = testing::body_record;
 
 InitialData structure(std::vector<BodyRecord> bodies) {
   InitialData d;
