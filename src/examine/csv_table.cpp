@@ -8,9 +8,9 @@ namespace korvane2::examine {
 
 std::string csv_table(const InitialData& data, const RingMembership* rings, UnitSystem units) {
   const OutputUnits u = output_units(data, units);
-  std::string out = format("index,ring,mass (%s),x (%s),y (%s),z (%s),vx (%s),vy (%s),vz (%s),radius (%s)\n", u.massName,
-                           u.lengthName, u.lengthName, u.lengthName, u.velocityName, u.velocityName, u.velocityName,
-                           u.lengthName);
+  std::string out = format("index,ring,mass (%s),x (%s),y (%s),z (%s),vx (%s),vy (%s),vz (%s),radius (%s)\n",
+                           u.massName, u.lengthName, u.lengthName, u.lengthName, u.velocityName, u.velocityName,
+                           u.velocityName, u.lengthName);
   out.reserve(out.size() + data.bodies.size() * 200);
   for (std::size_t j = 0; j < data.bodies.size(); ++j) {
     const BodyRecord& b = data.bodies[j];

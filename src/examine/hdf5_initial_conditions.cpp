@@ -169,7 +169,8 @@ void write_bodies(hid_t file, const InitialData& data, const RingMembership* rin
   put_dataset(bodies, "Velocities", velocities, 3);
   put_dataset(bodies, "Masses", masses, 1);
   put_dataset(bodies, "ParticleIDs", ids, 1);
-  put_dataset(bodies, "Radii", radii, 1, "radius of each body, a homogeneous sphere of density Rho, in the length unit");
+  put_dataset(bodies, "Radii", radii, 1,
+              "radius of each body, a homogeneous sphere of density Rho, in the length unit");
   put_dataset(bodies, "RingNumbers", ringNumbers, 1,
               "ring of each body: 0 the central body, 1 ... NRing the rings, -1 not known (no ring summary given)");
 }
@@ -194,8 +195,10 @@ void write_parameters(hid_t file, const InitialData& data, const RingMembership*
     for (const ParameterLine& line : kParameterLines) {
       visit_parameter(*provenance.parameters, line, [&](const auto& value) {
         using Value = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Value, Text12>) put_text(parameters, line.name, textio::trim_name(textio::view(value)));
-        else put_scalar(parameters, line.name, value);
+        if constexpr (std::is_same_v<Value, Text12>)
+          put_text(parameters, line.name, textio::trim_name(textio::view(value)));
+        else
+          put_scalar(parameters, line.name, value);
       });
     }
   } else {
@@ -245,7 +248,8 @@ Hdf5Image hdf5_initial_conditions(const InitialData& data, const RingMembership*
     check_finite(data, written);
     const double boxSize = box_size(data, written);
     if (!std::isfinite(boxSize))
-      throw ExportFailure("the box, 4 times the largest coordinate, is not finite in " + std::string(written.lengthName));
+      throw ExportFailure("the box, 4 times the largest coordinate, is not finite in " +
+                          std::string(written.lengthName));
     // About nine values a body and the groups' metadata: one allocation of the image.
     const std::size_t expected = data.bodies.size() * 9 * sizeof(double) + (1 << 16);
     Handle access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose, "the file access properties");

@@ -43,7 +43,7 @@ const char* usage_text() {
          "  --html FILE     write one self-contained page that shows the structure in 3D: turn\n"
          "                  it, zoom, point at a body; its address fixes a view (#view=z&zoom=1)\n"
          "  --hdf5 FILE     write the bodies as HDF5 initial conditions in the GADGET/SWIFT layout\n"
-         "                  (PartType1, with a Units and a Parameters group) and nothing else: no\n"
+         "                  (PartType1, with a Units and a Parameters group); an export: no\n"
          "                  summary is printed and no check is made\n"
          "  --units si|file the units of --hdf5 and --csv: kg, m, m/s (si, the default) or the\n"
          "                  file's own (total mass 1, G = 1)\n"
@@ -56,7 +56,8 @@ const char* usage_text() {
          "\n"
          "An output that is the same file as an input or as another output is refused.\n"
          "\n"
-         "Exit status: 0 every check holds (or the parameter file reads without an error);\n"
+         "Exit status: 0 every check holds (or the parameter file reads without an error, or\n"
+         "the --hdf5 export is written);\n"
          "1 a check failed; 2 a file cannot be read or written (standard output included),\n"
          "an output is an input or another output, memory runs out, or bad usage.\n";
 }
