@@ -222,12 +222,6 @@ Unit* UnitTable::unit(int number) const {
   return units_[number].get();
 }
 
-namespace {
-
-// A temporary file beside `target` (a name whose links are followed) for an atomic
-// replacement, or -1 when the target is not a regular or missing file (a device or a pipe
-// is written in place) or its folder refuses a new file. A name too long to be extended
-// gets a short temporary name.
 int open_temporary_beside(const std::string& target, std::string& tempName) {
   struct stat st;
   bool exists = ::lstat(target.c_str(), &st) == 0;
@@ -254,8 +248,6 @@ int open_temporary_beside(const std::string& target, std::string& tempName) {
   ::fchmod(fd, mode);
   return fd;
 }
-
-}  // namespace
 
 int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
                          bool replaceAtomically) {

@@ -170,4 +170,11 @@ std::string trim_name(std::string_view name);
 // Writes all bytes to a descriptor with write(2) only (safe in a signal handler).
 bool write_all(int fd, const char* data, std::size_t size);
 
+// A temporary file beside `target` (a name whose links are followed) for an atomic
+// replacement, or -1 when the target is not a regular or missing file (a device or a pipe
+// is written in place) or its folder refuses a new file (errno says why). A name too long
+// to be extended gets a short temporary name. The file takes the permissions that the
+// existing file has or a new one would have.
+int open_temporary_beside(const std::string& target, std::string& tempName);
+
 }  // namespace korvane2::textio
