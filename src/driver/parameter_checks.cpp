@@ -82,6 +82,17 @@ bool check_parameters(const FileNames& names, const Parameters& par) {
            " is refused: the eccentricity must lie strictly between -1 and 1");
     return false;
   }
+  if (par.EPS < 0.0) {
+    refuse("Korvane2.dat line 11: EPS = " + real_text(par.EPS) +
+           " is refused: the relative tolerance of the ring iteration must be 0 or more (0 stops the iteration "
+           "when the coefficient repeats exactly)");
+    return false;
+  }
+  if (!(par.Rho > 0.0)) {
+    refuse("Korvane2.dat line 15: Rho = " + real_text(par.Rho) +
+           " is refused: the density of the bodies must be greater than 0 (kg/m^3)");
+    return false;
+  }
   const std::size_t bad = textio::find_control_character(textio::view(par.fnIni));
   if (bad != std::string_view::npos) {
     refuse("Korvane2.dat line 17 (fnIni): the initial-data file name is refused: it holds " +
