@@ -90,12 +90,14 @@ void warn_short_table(RingTableState& s, const TableReads& reads, std::int32_t r
 
 // A ring whose reads go on from an unreadable item and give it none of N3, okf and the
 // semi-major axis reads no record of its own: it takes the formula values. Said for that
-// ring; when its reads meet the end of the table, for the later rings too, once.
+// ring; when its reads meet the end of the table, for the later rings too, once, unless
+// the warning that the table ends has said it.
 void warn_formula_after_shift(RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
-  if (s.warnedShiftedToEnd) return;
   const TableFields& v = reads.values;
   if (v.has(kTableN3) || v.has(kTableOkf) || v.has(kTableRring)) return;
   const bool atEnd = reads.failed->status == textio::kReadEndOfFile;
+  // The warning that the table ends has already said what the later rings take.
+  if (atEnd && (s.warnedShiftedToEnd || s.warnedShortTable)) return;
   const std::string ring = std::to_string(Iring);
   const std::string which = atEnd && Iring < rings ? "rings " + ring + " to " + std::to_string(rings) + " take"
                                                    : "ring " + ring + " takes";

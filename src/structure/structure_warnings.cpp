@@ -73,10 +73,10 @@ void warn_about_structure(const Parameters& par, const RingLoop& loop, Structure
                                   : std::to_string(overlaps.count) + (overlaps.count == 1 ? " pair" : " pairs");
     std::string advice;
     if (same.count >= overlaps.count)
-      advice = overlaps.count == 1 ? "it is the pair at the same place above, which no density separates: mend that"
-                                   : "they are the pairs at the same place above, which no density separates: mend that";
+      advice = overlaps.count == 1 ? "the pair coincides (the warning above), and no density separates it: mend that"
+                                   : "the pairs coincide (the warning above), and no density separates them: mend that";
     else if (same.count > 0)
-      advice = std::to_string(same.count) + " of them at the same place (above), which no density separates; for "
+      advice = std::to_string(same.count) + " of them coincide (the warning above), which no density separates; for "
                "the others raise the density Rho (line 15) or spread the bodies further apart";
     else
       advice = "raise the density Rho (line 15) or spread the bodies further apart";

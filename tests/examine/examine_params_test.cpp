@@ -155,6 +155,7 @@ struct EditCase {
   std::string text;     // the whole line
   std::string warning;  // part of the warning
   std::string value;    // the value a run reads from the line
+  int count = 1;        // warnings about the line
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -169,38 +170,35 @@ TEST_P(InspectParamsEdit, IsWarnedAboutAndShowsTheValueARunReads) {
   EXPECT_EQ(shown_value(r.out, c.line), c.value);
   const std::string warnings = warnings_of(r.out);
   EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
-  // One line of warnings about this line only (the edits give one warning each).
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
+  // Warnings about this line only, first.
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1 + c.count) << warnings;
   EXPECT_EQ(warnings.find("line " + std::to_string(c.line) + " ("), 1 + std::string("Warnings\n  ").size()) << warnings;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectParamsEdit,
     ::testing::Values(
+        // The run reads "0D30" from columns 60-70, a real without a point.
         EditCase{"ValueShiftedLeft", 3, raw_line("Mass Mstr, kg", 58, "2.0D30"),
                  "column 59, just before the field (columns 60-70), is not blank: \"2.0D30\" (columns 58-63) begins "
                  "before the field",
-                 "0"},
+                 "0", 2},
         EditCase{"ValueShiftedRight", 11, raw_line("Tolerance EPS", 65, "1.0D-10"),
-                 "column 71, just after the field (columns 60-70), is not blank: \"1.0D-10\" (columns 65-71) runs past "
-                 "column 70",
-                 "0.1"},
+                 "\"0\" after column 70 is not read: only columns 60-70 are read, and the value is 0.1", "0.1"},
         EditCase{"IntegerShiftedRight", 2, raw_line("Base number N30", 63, "        12"),
-                 "column 72, just after the field (columns 60-71), is not blank: \"12\" (columns 71-72) runs past "
-                 "column 71",
-                 "1"},
+                 "\"2\" after column 71 is not read: only columns 60-71 are read, and the value is 1", "1"},
         EditCase{"NoDecimalPoint", 5, raw_line("Semi-major axis R1au, AU", 60, "          2"),
-                 "\"2\" has no decimal point, so it has five implied decimals and reads as 2e-05; write \"2.0\"",
+                 "\"2\" has no decimal point, so it is read with five implied decimals as 2e-05; write \"2.0\"",
                  "2e-05"},
         EditCase{"ExponentWithoutDecimalPoint", 3, raw_line("Mass Mstr, kg", 60, "       2D30"),
-                 "reads as 2e+25; write \"2.0D30\"", "2e+25"},
+                 "read with five implied decimals as 2e+25; write \"2.0D30\"", "2e+25"},
         EditCase{"CommaCutsAnInteger", 18, raw_line("Trailer value Ntail", 60, "    12,5    "),
                  "a comma in column 66 ends the field: \"5    \" after it is not read", "12"},
         EditCase{"NameLongerThanTwelve", 17, raw_line("Initial-data file fnIni", 60, "structure.init"),
-                 "the name \"structure.init\" has 14 characters, more than twelve: only columns 60-71 are read, and "
-                 "the file is named \"structure.in\"",
+                 "\"it\" after column 71 is cut off the name: only columns 60-71 are read, so the initial-data file is "
+                 "named \"structure.in\"",
                  "\"structure.in\""},
-        EditCase{"NumberBeforeABlankField", 15, raw_line("Density Rho, kg/m3        2000.0", 60, ""),
+        EditCase{"NumberBeforeABlankField", 16, raw_line("Header value Phead        2000.0", 60, ""),
                  "the field (columns 60-70) is blank and reads as 0, but the number \"2000.0\" stands before it, in "
                  "columns 27-32",
                  "0"},
@@ -291,8 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "A run stops at this ring", "korvane2: ring 1: the body count N3 = 0 (from the ring table"},
         UnusableCase{"ZeroMassDividesByZero", ParameterFile().set(3, "0.0").text(), "",
                      "A run stops at ring 1: its quantities divide by zero", ""},
-        UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "",
-                     "the density Rho (line 15) must be positive", ""}),
+        UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "", "A run refuses this parameter file",
+                     "korvane2: Korvane2.dat line 15: Rho = 0 is refused"},
+        UnusableCase{"NegativeTolerance", ParameterFile().set(11, "-1.0D-10").text(), "",
+                     "A run refuses this parameter file", "korvane2: Korvane2.dat line 11: EPS = -1e-10 is refused"},
+        UnusableCase{"DensityTooSmallForTheRadii", ParameterFile().set(15, "1.0D-320").text(), "",
+                     "the density Rho (line 15) must be positive and keep every radius finite", ""}),
     CaseName());
 
 TEST(InspectParams, MissingParameterFileEndsWithStatusTwo) {
