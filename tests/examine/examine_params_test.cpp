@@ -22,23 +22,6 @@
 namespace korvane2::testing {
 namespace {
 
-
-// A line of the parameter file: the label cut or padded to column - 1, then the text.
-std::string raw_line(const std::string& label, int column, const std::string& text) {
-  std::string line = label;
-  line.resize(static_cast<std::size_t>(column - 1), ' ');
-  return line + text;
-}
-
-// The parameter file with line `number` (1..18) replaced by a raw line.
-std::string with_line(const ParameterFile& p, int number, const std::string& line) {
-  std::vector<std::string> lines = split_lines(p.text());
-  lines.at(static_cast<std::size_t>(number - 1)) = line;
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
-
 ProgramResult dry_run(const TempDir& dir, std::vector<std::string> args = {"--params"}) {
   return run_inspect(dir, RunOptions{.args = std::move(args)});
 }
@@ -104,7 +87,7 @@ TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
   TempDir dir;
   ParameterFile p;
   p.set(1, "2").set(3, "2.002002D30").set(11, "1.0D-9").set(14, "0.25").set(16, "12345").set(18, "12,5");
-  std::string text = with_line(p, 17, raw_line("Initial-data file fnIni", 60, "ring_long_name.ini"));
+  std::string text = p.set_raw(17, raw_line("Initial-data file fnIni", 60, "ring_long_name.ini")).text();
   dir.write("Korvane2.dat", text);
 
   const ProgramResult dry = dry_run(dir);
@@ -165,7 +148,7 @@ class InspectParamsEdit : public ::testing::TestWithParam<EditCase> {};
 TEST_P(InspectParamsEdit, IsWarnedAboutAndShowsTheValueARunReads) {
   const EditCase& c = GetParam();
   TempDir dir;
-  dir.write("Korvane2.dat", with_line(ParameterFile(), c.line, c.text));
+  dir.write("Korvane2.dat", ParameterFile().set_raw(c.line, c.text).text());
   const ProgramResult r = dry_run(dir);
   EXPECT_EQ(shown_value(r.out, c.line), c.value);
   const std::string warnings = warnings_of(r.out);
@@ -236,6 +219,61 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   EXPECT_EQ(d.header.NB, 39);
   EXPECT_NEAR(d.trailer.Mtot, Mtot, 1e-15 * Mtot);
 }
+
+// Every warning a run gives before its iteration, about the parameter file and the ring
+// table, stands in the dry run's Warnings section under the inspector's name (the place
+// "line N (name): " instead of "Korvane2.dat line N (name): "), in the run's order, and
+// nothing is said under the program's name.
+struct RunWarningsCase {
+  const char* name;
+  ParameterFile params;
+  std::string table;  // rngtbinp.dat, when not empty
+  std::size_t count;  // warnings of the run
+};
+void PrintTo(const RunWarningsCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectParamsRunWarnings : public ::testing::TestWithParam<RunWarningsCase> {};
+
+TEST_P(InspectParamsRunWarnings, AreListedAsTheRunGivesThem) {
+  const RunWarningsCase& c = GetParam();
+  TempDir dir;
+  dir.write("Korvane2.dat", c.params.text());
+  if (!c.table.empty()) dir.write("rngtbinp.dat", c.table);
+  const ProgramResult dry = dry_run(dir);
+  EXPECT_EQ(dry.err, "");
+  const ProgramResult run = run_korvane2(dir);
+  std::vector<std::string> said;
+  for (const std::string& line : split_lines(run.err)) {
+    const std::string prefix = "korvane2: warning: ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::string text = line.substr(prefix.size());
+    if (text.rfind("Korvane2.dat line ", 0) == 0) text = text.substr(std::string("Korvane2.dat ").size());
+    // What depends on the positions is not foretold.
+    if (text.find("of the initial-data file") == std::string::npos) said.push_back(text);
+  }
+  EXPECT_EQ(said.size(), c.count) << run.err;
+  const std::string warnings = warnings_of(dry.out) + "\n";
+  std::size_t from = 0;
+  for (const std::string& text : said) {
+    const std::size_t at = warnings.find("\n  " + text + "\n", from);
+    EXPECT_NE(at, std::string::npos) << text << "\n" << warnings;
+    if (at != std::string::npos) from = at + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspect, InspectParamsRunWarnings,
+    ::testing::Values(
+        RunWarningsCase{"RealsWithoutPoint", ParameterFile().set(3, "2D30").set(16, "1"), "", 2},
+        RunWarningsCase{"TextPastTheFields", ParameterFile().set(9, "0.95000000001").set(17, "my_ring_run_01.ini"), "", 2},
+        // Three rings, two records: ring 3 repeats record 2.
+        RunWarningsCase{"ShortTable", ParameterFile().set(1, "3"), "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 1},
+        // An unreadable item in record 2: ring 2 keeps what it read, ring 3 reads no record.
+        RunWarningsCase{"UnreadableItem", ParameterFile().set(1, "3"),
+                        "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3x 2.2E11 1.0E26\n3 24 0.95 0.3 3.0E11 1.0E26\n", 2},
+        RunWarningsCase{"BothFiles", ParameterFile().set(1, "3").set(15, "2000"),
+                        "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 2}),
+    CaseName());
 
 TEST(InspectParams, ParameterFileInAnotherDirectoryUsesTheRingTableBesideIt) {
   TempDir dir;

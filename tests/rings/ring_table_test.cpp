@@ -278,6 +278,22 @@ INSTANTIATE_TEST_SUITE_P(
                         "complete record 2 of rngtbinp.dat and add records for rings 3 to 4"}}),
     CaseName());
 
+// The last record of a table of NRing records cut short (its last item missing): ring 3
+// reads it, the table ends inside it, and the warning asks for that record to be
+// completed, not for a record that exists to be added.
+TEST(RingTable, ACutLastRecordIsToBeCompletedNotAdded) {
+  TempDir dir;
+  dir.write("Korvane2.dat", parameters(3).text());
+  dir.write("rngtbinp.dat", kLine1 + kLine2 + "3 9 0.8 0.35 2.9e11\r\n");
+  ProgramResult r = run_loose(dir);
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> lines = split_lines(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("ends inside a record while ring 3 reads its records"), std::string::npos) << r.err;
+  EXPECT_NE(lines[0].find("complete record 3 of rngtbinp.dat, or lower NRing"), std::string::npos) << r.err;
+  EXPECT_EQ(lines[0].find("add"), std::string::npos) << r.err;
+}
+
 // A bad record is warned about as unreadable; the reads after it go on from where it
 // stopped, not from the top: ring 3 takes record 3 and then meets the end, which is
 // warned about too, and rings 4 and 5 take the formulas.
