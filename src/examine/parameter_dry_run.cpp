@@ -158,9 +158,11 @@ std::string indented(const std::string& report) {
 int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
   out << section(tableExists ? "Rings as a run will build them (with the ring table rngtbinp.dat)"
                              : "Rings as a run will build them (no ring table rngtbinp.dat: all from the parameter file)");
+  // The gravitating mass of a ring's conic is the mass inside it plus the pull of its own
+  // bodies, Mint + Fsum * Mbr, as the ring's quantities form it.
   const char* const titles[] = {"ring", "bodies", "semi-major axis (m)", "(AU)", "body mass (kg)", "okf (start)",
-                                 "Ctilt", "period (years)"};
-  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15};
+                                 "Ctilt", "period (years)", "gravitating mass (kg)"};
+  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15, 24};
   auto row = [&](const std::vector<std::string>& cells) {
     std::string line = " ";
     for (std::size_t c = 0; c < cells.size(); ++c) line += format(" %*s", widths[c], cells[c].c_str());
@@ -200,7 +202,8 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
                 marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
                 marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
-                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
+                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " ",
+                exact_real(s.ring.Fsum * s.loop.Mbr + s.loop.Mint) + " "});
     counts += " + " + std::to_string(s.loop.N3);
   }
   if (tableExists) out << "  * from the ring table rngtbinp.dat; the other values from the parameter file and the ring formulas\n";

@@ -201,8 +201,8 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   // Ctilt; "*" marks a value from the table.
   using Row = std::vector<std::string>;
   Row ring1 = ring_row(r.out, 1), ring2 = ring_row(r.out, 2), ring3 = ring_row(r.out, 3);
-  ASSERT_EQ(ring1.size(), 8u);
-  ring1.pop_back();  // the period
+  ASSERT_EQ(ring1.size(), 9u);
+  ring1.resize(7);  // without the period and the gravitating mass
   ring2.resize(7);
   ring3.resize(7);
   EXPECT_EQ(ring1, (Row{"1", "7*", "2e+11*", "1.33692", "1e+26*", "0.9*", "0.2*"}));
@@ -274,6 +274,30 @@ INSTANTIATE_TEST_SUITE_P(
         RunWarningsCase{"BothFiles", ParameterFile().set(1, "3").set(15, "2000"),
                         "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 2}),
     CaseName());
+
+// The conic of a ring is about the mass inside it plus the pull of its own bodies: Mint +
+// Fsum Mbr, Fsum the sum of 1 / (4 sin(m pi / N3)) over m = 1 .. N3 - 1 (a regular
+// polygon's pull on a corner). Two bodies: 1/4; three: 2 / (4 sin 60 degrees) = 1/sqrt(3).
+// The period shown is Kepler's for that mass.
+TEST(InspectParams, GravitatingMassIsTheMassInsidePlusThePullOfTheRing) {
+  TempDir dir;
+  dir.write("Korvane2.dat", ParameterFile().set(1, "2").set(2, "2").text());
+  const ProgramResult r = dry_run(dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const double Mcen = 0.999 * 2.0e30, Mbr = (2.0e30 - 0.999 * 2.0e30) / 2;
+  const double want[] = {Mcen + 0.25 * Mbr, Mcen + 2 * Mbr + Mbr / std::sqrt(3.0)};
+  const double AU = 149597870691.0, G = 6.67259e-11, year = 365.25636042 * 86400.0;
+  for (int ring = 1; ring <= 2; ++ring) {
+    const std::vector<std::string> row = ring_row(r.out, ring);
+    ASSERT_EQ(row.size(), 9u) << r.out;
+    const double M = std::strtod(row[8].c_str(), nullptr);
+    EXPECT_NEAR(M, want[ring - 1], 1e-14 * M) << ring;
+    const double a = (1.0 + 0.5 * (ring - 1)) * AU;
+    EXPECT_NEAR(std::strtod(row[7].c_str(), nullptr) * year, 2 * 3.141592653589793 * std::sqrt(a * a * a / (G * M)),
+                1e-7 * year)
+        << ring;
+  }
+}
 
 TEST(InspectParams, ParameterFileInAnotherDirectoryUsesTheRingTableBesideIt) {
   TempDir dir;
