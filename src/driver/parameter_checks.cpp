@@ -4,8 +4,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
+#include "textio/quoted_text.hpp"
 #include "textio/text12.hpp"
 #include "textio/file_names.hpp"
 #include "textio/units.hpp"
@@ -22,11 +21,6 @@ void refuse(const std::string& what) {
   textio::write_all(STDERR_FILENO, line.data(), line.size());
 }
 
-std::string real_text(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -78,8 +72,19 @@ bool check_parameters(const FileNames& names, const Parameters& par) {
     return false;
   }
   if (!(par.Ecc > -1.0 && par.Ecc < 1.0)) {
-    refuse("Korvane2.dat line 6: Ecc = " + real_text(par.Ecc) +
+    refuse("Korvane2.dat line 6: Ecc = " + textio::shortest_real(par.Ecc) +
            " is refused: the eccentricity must lie strictly between -1 and 1");
+    return false;
+  }
+  if (par.EPS < 0.0) {
+    refuse("Korvane2.dat line 11: EPS = " + textio::shortest_real(par.EPS) +
+           " is refused: the relative tolerance of the ring iteration must be 0 or more (0 stops the iteration "
+           "when the coefficient repeats exactly)");
+    return false;
+  }
+  if (!(par.Rho > 0.0)) {
+    refuse("Korvane2.dat line 15: Rho = " + textio::shortest_real(par.Rho) +
+           " is refused: the density of the bodies must be greater than 0 (kg/m^3)");
     return false;
   }
   const std::size_t bad = textio::find_control_character(textio::view(par.fnIni));

@@ -15,8 +15,8 @@ namespace korvane2 {
 // on standard error.
 bool check_output_names(const FileNames& names);
 
-// Checks NRing, N30, Ecc and fnIni (no control character; a non-blank name usable) in
-// file order; at the first refusal writes one line on standard error and returns false.
+// Checks NRing, N30, Ecc, EPS (0 or more), Rho (more than 0) and fnIni (no control
+// character; a non-blank name usable) in file order; at the first refusal writes one line on standard error and returns false.
 bool check_parameters(const FileNames& names, const Parameters& par);
 
 // True when the trimmed name may be used for the initial-data file: it reaches neither the

@@ -15,6 +15,7 @@
 #include "driver/input_error_report.hpp"
 #include "driver/parameter_checks.hpp"
 #include "driver/parameters.hpp"
+#include "driver/parameter_warnings.hpp"
 #include "driver/version.hpp"
 #include "driver/worker_threads.hpp"
 #include "output/initial_data_file.hpp"
@@ -32,6 +33,7 @@
 #include "structure/structure_warnings.hpp"
 #include "state/run_state.hpp"
 #include "state/unit_numbers.hpp"
+#include "textio/fault_place.hpp"
 #include "textio/run_signals.hpp"
 #include "textio/text12.hpp"
 #include "textio/units.hpp"
@@ -78,38 +80,50 @@ bool iterate_ring_showing_progress(const RunState& s, int Iring, Ring& ring) {
 bool build_rings(RunState& s) {
   start_ring_loop(s.par, s.glob, s.loop);
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
+    textio::enter_fault_place("the quantities (semi-major axis, masses, conic, period)", Iring);
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
     take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    textio::enter_fault_place("the iteration on okf", Iring);
     if (!iterate_ring_showing_progress(s, Iring, s.ring)) return false;
-    check_ring_closure(s.par, s.ring, Iring, s.loop);
+    check_ring_closure(s.par, s.con, s.glob, s.ring, Iring, s.loop);
+    textio::enter_fault_place("the placement and the distances", Iring);
     place_ring(s.par, s.loop, s.ring, Iring, s.str);
     measure_ring_distances(Iring, s.loop, s.ring);
+    textio::enter_fault_place("the report section and summary record", Iring);
     write_ring_reports(s.par, s.loop, s.ring, Iring);
   }
   return true;
 }
 
-int run_phases(RunState& s) {
+int run_phases(RunState& s, const std::vector<std::string>& arguments) {
   assign_file_names(s.names);
   if (!check_output_names(s.names)) return kExitUnusableInput;
   ParameterReadFailure failure;
-  if (!read_parameters(s.names, s.par, failure)) {
+  std::vector<ParameterLineReading> lines;
+  if (!read_parameters(s.names, s.par, failure, &lines)) {
     write_input_error_report(s.names, s.par);
     return kExitUnusableInput;
   }
+  warn_about_parameter_file(lines, s.par, arguments);
   if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
   set_constants(s.con);
+  textio::enter_fault_place("the quantities derived from the parameters (masses, ring angle step, R1, Qe)");
   derive_global_quantities(s.par, s.con, s.glob);
   open_report_files(s.names);
 
   if (!build_rings(s)) return kExitIterationStop;
   close_ring_summary();
+  textio::enter_fault_place("the conversion of the structure to its units");
   convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
+  textio::enter_fault_place("the structure's frame (inclination, barycentre, angular momentum, radii)");
   bring_into_frame(s.par, s.con, s.loop, s.str);
-  warn_about_structure(s.loop, s.str);
+  textio::enter_fault_place("the search for bodies at the same place or overlapping");
+  warn_about_structure(s.par, s.loop, s.str);
+  textio::enter_fault_place("the closing section of the report");
   write_structure_report(s.names, s.par, s.loop, s.str);
   close_report_file();
+  textio::enter_fault_place("the initial-data file");
 
   std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
   if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
@@ -144,13 +158,14 @@ int run(int argc, char** argv) {
   }
 
   auto& table = textio::units();
-  table.set_arguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  table.set_arguments(arguments);
   int status;
   try {
     textio::install_run_signals();
     start_worker_threads();
     auto state = std::make_unique<RunState>();
-    status = run_phases(*state);
+    status = run_phases(*state, arguments);
   } catch (const textio::RunTermination& end) {
     status = end.status;
   } catch (const std::bad_alloc&) {
@@ -158,6 +173,7 @@ int run(int argc, char** argv) {
     textio::write_all(STDERR_FILENO, message, sizeof message - 1);
     status = kExitRunTimeFailure;
   }
+  textio::leave_fault_place();
   table.end_run(status == kExitComplete || status == kExitFlawedStructure);
   textio::remove_run_signals();
   return status;

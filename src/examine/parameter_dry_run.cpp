@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "driver/parameter_checks.hpp"
+#include "driver/parameter_warnings.hpp"
 #include "driver/parameters.hpp"
 #include "examine/fault_prediction.hpp"
 #include "examine/hand_edit_warnings.hpp"
@@ -33,6 +34,7 @@
 #include "textio/read_status.hpp"
 #include "textio/text12.hpp"
 #include "textio/units.hpp"
+#include "textio/warning.hpp"
 
 namespace korvane2::examine {
 
@@ -156,9 +158,11 @@ std::string indented(const std::string& report) {
 int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
   out << section(tableExists ? "Rings as a run will build them (with the ring table rngtbinp.dat)"
                              : "Rings as a run will build them (no ring table rngtbinp.dat: all from the parameter file)");
+  // The gravitating mass of a ring's conic is the mass inside it plus the pull of its own
+  // bodies, Mint + Fsum * Mbr, as the ring's quantities form it.
   const char* const titles[] = {"ring", "bodies", "semi-major axis (m)", "(AU)", "body mass (kg)", "okf (start)",
-                                 "Ctilt", "period (years)"};
-  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15};
+                                 "Ctilt", "period (years)", "gravitating mass (kg)"};
+  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15, 24};
   auto row = [&](const std::vector<std::string>& cells) {
     std::string line = " ";
     for (std::size_t c = 0; c < cells.size(); ++c) line += format(" %*s", widths[c], cells[c].c_str());
@@ -198,7 +202,8 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
                 marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
                 marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
-                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
+                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " ",
+                exact_real(s.ring.Fsum * s.loop.Mbr + s.loop.Mint) + " "});
     counts += " + " + std::to_string(s.loop.N3);
   }
   if (tableExists) out << "  * from the ring table rngtbinp.dat; the other values from the parameter file and the ring formulas\n";
@@ -285,9 +290,11 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     const ParameterLineReading& r = readings.lines[static_cast<std::size_t>(line - 1)];
     out << format("  %4d  %-6s %d-%-5d %-16s %s\n", line, parameter_name(line), r.firstColumn, r.lastColumn,
                   in_quotes(r.fieldText).c_str(), value.c_str());
+    const std::string place = format("line %d (%s): ", line, parameter_name(line));
+    for (const std::string& w : parameter_line_warnings(line, r, s.par)) warnings.push_back(place + w);
     if (static_cast<std::size_t>(line) <= rawLines.size())
       for (const HandEditWarning& w : hand_edit_warnings(rawLines[static_cast<std::size_t>(line - 1)], layout))
-        warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) + w.message);
+        warnings.push_back(place + w.message);
     if (layout == FixedLayout::kText12 && textio::trim_name(textio::view(s.par.fnIni)).empty())
       warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) +
                          "the name is blank: a run takes the initial-data file name from its first argument, or asks "
@@ -302,17 +309,20 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
         << "\n";
   }
 
-  out << section("Warnings");
-  for (const std::string& w : warnings) out << "  " << w << "\n";
-  if (warnings.empty()) out << "  none\n";
+  auto show_warnings = [&out, &warnings] {
+    out << section("Warnings");
+    for (const std::string& w : warnings) out << "  " << w << "\n";
+    if (warnings.empty()) out << "  none\n";
+  };
 
   if (!complete) {
+    show_warnings();
     out << "A run stops here with the input error report (\"*01KV Error reading file Korvane2.dat *** \" and the "
            "values read so far) and exit status 2.\n";
     return 2;
   }
-  out.flush();
   if (!check_parameters(s.names, s.par)) {
+    show_warnings();
     out << "A run refuses this parameter file (the reason is on standard error) and ends with exit status 2.\n";
     return 2;
   }
@@ -322,12 +332,22 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   const bool tableExists = std::filesystem::exists(textio::trim_name(textio::view(s.names.fnInp)));
   out.flush();
   const FaultPrediction fault = predict_arithmetic_fault([&s](int& stage) { compute_without_iteration(s, stage); });
-  try {
-    return show_rings(s, out, tableExists, fault);
-  } catch (const textio::RunTermination& stop) {
-    out << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
-    return 2;
+  // The rings first, so that the warnings of their ring-table reads join the list.
+  std::ostringstream rings;
+  int status = 0;
+  {
+    textio::WarningCollector collected;
+    try {
+      status = show_rings(s, rings, tableExists, fault);
+    } catch (const textio::RunTermination& stop) {
+      rings << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
+      status = 2;
+    }
+    for (const std::string& w : collected.texts()) warnings.push_back(w);
   }
+  show_warnings();
+  out << rings.str();
+  return status;
 }
 
 }  // namespace korvane2::examine

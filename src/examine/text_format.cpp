@@ -3,8 +3,9 @@
 #include "examine/text_format.hpp"
 
 #include <cstdarg>
-#include <charconv>
 #include <cstdio>
+
+#include "textio/quoted_text.hpp"
 
 namespace korvane2::examine {
 
@@ -29,11 +30,7 @@ std::string format(const char* fmt, ...) {
 
 std::string short_real(double v) { return format("%.10g", v); }
 
-std::string exact_real(double v) {
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
+std::string exact_real(double v) { return textio::shortest_real(v); }
 
 std::string triple(const std::array<double, 3>& v) { return format("% 17.9e % 17.9e % 17.9e", v[0], v[1], v[2]); }
 

@@ -41,6 +41,18 @@ void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& coni
 
 }  // namespace
 
+StepRotation step_rotation(double okf, double Delta, double Ctilt) {
+  const double angZ = okf * Delta;
+  const double angX = Delta * Ctilt;
+  return StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
+}
+
+double relative_change(double okf2, double okf1) { return std::fabs(okf2 - okf1) / okf2; }
+
+double secant_coefficient(double okf2, double okf1, double res2, double res1) {
+  return okf2 - ((okf2 - okf1) * res2) / (res2 - res1);
+}
+
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
                   KernelPath path, textio::ProgressLine* progress) {
   ConicPoints conic;
@@ -50,9 +62,7 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
   ring.endedOnTest = false;
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
-    double angZ = ring.okf * ring.Delta;
-    double angX = ring.Delta * par.Ctilt;
-    R = StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
+    R = step_rotation(ring.okf, ring.Delta, par.Ctilt);
     double residual = closing_residual(conic, loop.N3, R);
 
     ring.okf1 = ring.okf2;
@@ -67,14 +77,12 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
       report_zero_coefficient(ring.okf2);
       return false;
     }
-    // Relative change, divided by okf2 with its sign.
-    ring.dokf = std::fabs(ring.okf2 - ring.okf1) / ring.okf2;
+    ring.dokf = relative_change(ring.okf2, ring.okf1);
     if (ring.dokf <= par.EPS) {
       ring.endedOnTest = true;
       break;
     }
-    // Secant rule on the closing residual.
-    ring.okf = ring.okf2 - ((ring.okf2 - ring.okf1) * ring.res2) / (ring.res2 - ring.res1);
+    ring.okf = secant_coefficient(ring.okf2, ring.okf1, ring.res2, ring.res1);
   }
   build_ring_states(loop, ring, conic, R, path, progress);
   return true;

@@ -67,12 +67,47 @@ void warn_short_table(RingTableState& s, const TableReads& reads, std::int32_t r
                  " to rngtbinp.dat or lower NRing to " + k);
     return;
   }
+  // The record cut by the end exists: it wants completing, and only the records after
+  // it adding. After a shift the records may all be there: the unreadable item is the fault.
+  std::string advice;
+  if (!reads.fromTop) {
+    advice = "correct the unreadable item of rngtbinp.dat line " + std::to_string(s.shiftLine) +
+             " (warned about above), which shifted the reads";
+  } else {
+    const std::int64_t cut = static_cast<std::int64_t>(reads.completeRecords) + 1;
+    advice = "complete record " + std::to_string(cut) + " of rngtbinp.dat";
+    if (cut < rings)
+      advice += cut + 1 == rings ? " and add a record for ring " + NRing
+                                 : " and add records for rings " + std::to_string(cut + 1) + " to " + NRing;
+    advice += ", or lower NRing";
+  }
   const std::string from = reads.fromTop ? "" : " from where an unreadable record left the table";
   textio::warn(std::string("rngtbinp.dat ends") + (end.item > 1 ? " inside a record" : "") + " while ring " + ring +
                " reads its records" + from +
                ": ring " + ring + " takes the values of the last complete record it read" +
-               (end.item > 1 ? ", with the items of the cut record over them" : "") + later + "; add " + missing +
-               " to rngtbinp.dat or lower NRing");
+               (end.item > 1 ? ", with the items of the cut record over them" : "") + later + "; " + advice);
+}
+
+// A ring whose reads go on from an unreadable item and give it none of N3, okf and the
+// semi-major axis reads no record of its own: it takes the formula values. Said for that
+// ring; when its reads meet the end of the table, for the later rings too, once, unless
+// the warning that the table ends has said it.
+void warn_formula_after_shift(RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
+  const TableFields& v = reads.values;
+  if (v.has(kTableN3) || v.has(kTableOkf) || v.has(kTableRring)) return;
+  const bool atEnd = reads.failed->status == textio::kReadEndOfFile;
+  // The warning that the table ends has already said what the later rings take.
+  if (atEnd && (s.warnedShiftedToEnd || s.warnedShortTable)) return;
+  const std::string ring = std::to_string(Iring);
+  const std::string which = atEnd && Iring < rings ? "rings " + ring + " to " + std::to_string(rings) + " take"
+                                                   : "ring " + ring + " takes";
+  const std::string how = atEnd ? "they meet the end of the table"
+                                : "they fail again in line " + std::to_string(reads.failed->line);
+  s.warnedShiftedToEnd = atEnd;
+  textio::warn("rngtbinp.dat: ring " + ring + " reads no record of its own: its reads go on from the unreadable item " +
+               "of line " + std::to_string(s.shiftLine) + ", and " + how + "; " + which +
+               " N3, okf and the semi-major axis from the formulas of Korvane2.dat, with the Ctilt and body mass "
+               "last read; correct line " + std::to_string(s.shiftLine) + " of rngtbinp.dat");
 }
 
 // The table read through its own descriptor, which stays open while unit 7 is closed
@@ -98,10 +133,16 @@ RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int 
   const TableReads reads = s.records->replay(continuing, Iring, N3);
   if (!reads.failed) {
     table.close_unit(kTableUnit);
+    s.shifted = false;
   } else {
     const TableStatement& failed = *reads.failed;
     if (failed.status > 0 && failed.item >= 1) warn_unreadable(s, failed.line, failed.item, Iring, failed.status);
     if (failed.status == textio::kReadEndOfFile && reads.completeRecords > 0) warn_short_table(s, reads, NRing, Iring);
+    if (continuing && s.shifted) warn_formula_after_shift(s, reads, NRing, Iring);
+    if (failed.status > 0) {
+      s.shifted = true;
+      s.shiftLine = failed.line;
+    }
   }
   return {reads.values, reads.N3FromTable};
 }

@@ -81,12 +81,17 @@ struct RingLoop {
 
 // The ring table as read once at its first open, replayed for every ring, with what was
 // already warned about: the table lines found unreadable, a table that exists but cannot
-// be opened, and a table that ends before NRing.
+// be opened, a table that ends before NRing, and rings after a shift that meet its end;
+// and whether the last ring's reads stopped on an unreadable item (in `shiftLine`), so
+// that the next ring's reads go on from there.
 struct RingTableState {
   std::shared_ptr<RingTableRecords> records;
   std::vector<long> warnedTableLines;
   bool warnedTableUnopenable = false;
   bool warnedShortTable = false;
+  bool warnedShiftedToEnd = false;
+  bool shifted = false;
+  long shiftLine = 0;
 };
 
 // The ring iteration's step limit.
@@ -115,10 +120,18 @@ struct Ring {
   RowPair Xr, Yr, Zr;
 };
 
+// A ring as placed into the structure: its bodies firstBody..firstBody+N3-1 and what it
+// was built with, for the warnings about the structure.
+struct PlacedRing {
+  std::int32_t firstBody = 0, N3 = 0;
+  double Ctilt = 0.0, okf = 0.0, Rring = 0.0;
+};
+
 // The structure: the bodies 1..NB as the rings place them, then in the structure's units
 // and, in the final frame, with their radii; the header values of the initial-data file.
 struct Structure {
   std::vector<double> Mb, Xb, Yb, Zb, VXb, VYb, VZb;
+  std::vector<PlacedRing> rings;  // ring 1 first
   double Mtot = 0.0, Tinv = 0.0, Runit = 0.0, Vfac = 0.0, RHOu = 0.0;
   BodyVectors Xu, Vu, Xs, Vs;
   std::vector<double> Rad;

@@ -21,15 +21,26 @@ int field_width(FixedLayout layout) {
 
 bool ends_line(int c) { return c == '\n' || c == '\r' || c == CharSource::kEnd; }
 
+bool blank(int c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
 int FixedColumnReader::begin_read(CharSource& source, FixedLayout layout) {
   source_ = &source;
   layout_ = layout;
   line_ = source.line_number();
+  column_ = 0;
   field_.clear();
+  pastField_.clear();
+  pastFieldCut_ = false;
   transferred_ = false;
   return kReadOk;
+}
+
+// Consumes the next character of the line, counting its column.
+int FixedColumnReader::take() {
+  ++column_;
+  return source_->get();
 }
 
 // True when the data stopped because the file could not be read (not its normal end).
@@ -49,7 +60,7 @@ int FixedColumnReader::start_line(FixedLayout layout) {
   }
   for (int column = 1; column < field_format(layout).firstColumn; ++column) {
     if (ends_line(source_->peek())) break;
-    source_->get();
+    take();
   }
   return read_fault() ? kReadFault : kReadOk;
 }
@@ -60,7 +71,7 @@ int FixedColumnReader::collect_numeric(int width, bool isDouble, std::string& co
   for (int i = 0; i < width; ++i) {
     const int c = source_->peek();
     if (ends_line(c)) return read_fault() ? kReadFault : kReadOk;
-    source_->get();
+    take();
     field_.push_back(static_cast<char>(c));
     switch (c) {
       case ' ':
@@ -119,12 +130,34 @@ int FixedColumnReader::read_text(Text12& value) {
       if (read_fault()) return kReadFault;
       break;
     }
-    source_->get();
+    take();
     slot = static_cast<char>(c);
     field_.push_back(slot);
   }
   value = text;
   return kReadOk;
+}
+
+// Consumes the columns up to the field's last one, then the blanks and tabs after it and
+// at most kPastFieldKept characters from the first other character on; the rest of the
+// line is left to skip_line.
+void FixedColumnReader::collect_past_field() {
+  const int last = field_format(layout_).lastColumn;
+  while (!ends_line(source_->peek())) {
+    const int c = source_->peek();
+    if (column_ >= last) {
+      if (pastField_.size() == kPastFieldKept) {
+        pastFieldCut_ = true;
+        return;
+      }
+      if (pastField_.empty() && blank(c)) {
+        take();
+        continue;
+      }
+      pastField_.push_back(static_cast<char>(c));
+    }
+    take();
+  }
 }
 
 int FixedColumnReader::end_read() {
@@ -133,6 +166,7 @@ int FixedColumnReader::end_read() {
   if (!transferred_ && source_->peek() == CharSource::kEnd) {
     return source_->failed() ? kReadFault : kReadEndOfFile;
   }
+  if (transferred_) collect_past_field();
   if (!source_->skip_line() && source_->failed()) return kReadFault;
   return kReadOk;
 }

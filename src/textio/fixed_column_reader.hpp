@@ -46,6 +46,13 @@ class FixedColumnReader {
   // and last column of the field.
   long line_number() const { return line_; }
   const std::string& field_text() const { return field_; }
+  // What end_read skipped after the field's last column up to the line's end (its LF, or
+  // a CR that ends it): from its first character other than a blank or a tab, at most
+  // kPastFieldKept characters, with past_field_cut() telling whether more followed. Empty
+  // when only blanks and tabs stood there.
+  static constexpr std::size_t kPastFieldKept = 40;
+  const std::string& past_field() const { return pastField_; }
+  bool past_field_cut() const { return pastFieldCut_; }
   int first_column() const { return field_format(layout_).firstColumn; }
   int last_column() const { return field_format(layout_).lastColumn; }
 
@@ -53,12 +60,17 @@ class FixedColumnReader {
   int start_line(FixedLayout layout);
   int collect_numeric(int width, bool isDouble, std::string& compact);
   bool read_fault() const;
+  int take();
+  void collect_past_field();
 
   CharSource* source_ = nullptr;
   FixedLayout layout_ = FixedLayout::kInteger12;
   bool transferred_ = false;  // the statement's field has been read
   long line_ = 0;
+  int column_ = 0;  // characters of the line consumed so far
   std::string field_;
+  std::string pastField_;
+  bool pastFieldCut_ = false;
 };
 
 }  // namespace korvane2::textio

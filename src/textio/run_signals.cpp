@@ -1,6 +1,6 @@
 // The SIGFPE handler and the thread that waits for SIGINT and SIGTERM. What they do once
 // the run is to end uses only write, close, unlink and _exit: the fault handler writes the
-// M report, the waiting thread one line saying what became of the initial-data file; both
+// M report and the line naming the phase it arose in, the waiting thread one line saying what became of the initial-data file; both
 // write out the units and end the process.
 #include "textio/run_signals.hpp"
 
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 
+#include "textio/fault_place.hpp"
 #include "textio/interrupt_hold.hpp"
 #include "textio/units.hpp"
 
@@ -73,6 +74,7 @@ void on_arithmetic_fault(int, siginfo_t* info, void*) {
       break;
   }
   write_text(report);
+  write_fault_place();
   units().emergency_flush(true);
   _exit(1);
 }

@@ -1,4 +1,5 @@
-// Warnings go out in one write, so that lines of a run never interleave.
+// Warnings go out in one write, so that lines of a run never interleave, or to the
+// collector in force.
 #include "textio/warning.hpp"
 
 #include <unistd.h>
@@ -9,7 +10,21 @@
 
 namespace korvane2::textio {
 
+namespace {
+
+WarningCollector* collector = nullptr;
+
+}  // namespace
+
+WarningCollector::WarningCollector() : outer_(collector) { collector = this; }
+
+WarningCollector::~WarningCollector() { collector = outer_; }
+
 void warn(const std::string& text) {
+  if (collector != nullptr) {
+    collector->texts_.push_back(text);
+    return;
+  }
   const std::string line = "korvane2: warning: " + text + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
 }

@@ -470,17 +470,22 @@ TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
   }
 }
 
-TEST(InitialDataFileStops, ZeroDensityEndsWithTheDivideByZeroReport) {
+// A density of 1e-320 kg/m3 is a denormal in the structure's units too, and a body's
+// radius, the cube root of 3 m / (4 pi RHOu), overflows before the root is taken.
+TEST(InitialDataFileStops, ADensityTooSmallForTheRadiiEndsWithTheOverflowReport) {
   ParameterFile p = two_rings();
   TempDir ok, zero;
   ok.write("Korvane2.dat", p.text());
-  p.set(15, "0.0");
+  p.set(15, "1.0D-320");
   zero.write("Korvane2.dat", p.text());
   ProgramResult rok = run_korvane2(ok);
   ProgramResult r = run_korvane2(zero);
   ASSERT_EQ(rok.status, 0);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
+            "korvane2: the arithmetic fault arose in the structure's frame (inclination, barycentre, angular momentum, "
+            "radii)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(zero.exists("ring.ini"));
   // Every ring section, and nothing of the closing section.
