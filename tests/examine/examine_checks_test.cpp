@@ -57,8 +57,8 @@ TEST(InspectChecks, TheStructureAsBuiltPassesEveryCheck) {
   const RingMembership rings = one_ring(2, 0.25 * kMtot);
   const CheckReport r = check_structure(d, measure_structure(d), &rings);
   EXPECT_TRUE(r.passed()) << checks_text(r);
-  EXPECT_EQ(r.checks.size(), 14u);
-  EXPECT_NE(checks_text(r).find("all 14 checks hold"), std::string::npos);
+  EXPECT_EQ(r.checks.size(), 15u);
+  EXPECT_NE(checks_text(r).find("all 15 checks hold"), std::string::npos);
 }
 
 struct FaultCase {
@@ -174,7 +174,7 @@ TEST(InspectChecks, ManyFailuresOfOneCheckAreListedUpToALimitAndCounted) {
   const CheckReport r = check_structure(d, measure_structure(d), nullptr);
   ASSERT_EQ(r.findings.size(), static_cast<std::size_t>(kFindingsShownPerCheck) + 1) << checks_text(r);
   EXPECT_EQ(r.findings.back().message, "20 more failures of this check");
-  EXPECT_NE(checks_text(r).find("1 of 12 checks failed: body-zeros") , std::string::npos) << checks_text(r);
+  EXPECT_NE(checks_text(r).find("1 of 13 checks failed: body-zeros") , std::string::npos) << checks_text(r);
 }
 
 }  // namespace

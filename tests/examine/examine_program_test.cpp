@@ -118,7 +118,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("  all 14 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  bodies                      31 (header item 20: 31, trailer item 2: 31)\n"),
             std::string::npos)
       << r.out;
@@ -166,7 +166,7 @@ TEST_P(InspectProgramVariants, EveryCheckHolds) {
   build(GetParam().parameters());
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("  all 14 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
