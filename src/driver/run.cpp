@@ -1,6 +1,7 @@
-// The phase sequence of a run: parameters, checks, constants, report and summary files,
-// the ring loop, the structure, the closing report and the initial-data file. Every way
-// a run can end passes through the end-of-run processing, which closes the units.
+// The phase sequence of a run: parameters, checks, the initial-data file's name,
+// constants, report and summary files, the ring loop, the structure, the closing report
+// and the initial-data file. Every way a run can end passes through the end-of-run
+// processing, which closes the units.
 #include "driver/run.hpp"
 
 #include <unistd.h>
@@ -99,6 +100,11 @@ int run_phases(RunState& s) {
     return kExitUnusableInput;
   }
   if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
+  // The initial-data file's name is known, and checked, before any output is opened.
+  const std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
+  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
+      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
+    return kExitUnusableInput;
   set_constants(s.con);
   derive_global_quantities(s.par, s.con, s.glob);
   open_report_files(s.names);
@@ -110,11 +116,6 @@ int run_phases(RunState& s) {
   warn_about_structure(s.loop, s.str);
   write_structure_report(s.names, s.par, s.loop, s.str);
   close_report_file();
-
-  std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
-  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
-      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
-    return kExitUnusableInput;
   write_initial_data_file(s.par, s.con, s.loop, s.str, name);
   return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
 }

@@ -76,8 +76,9 @@ std::string rings_section(const InitialData& d, const RingMembership& r) {
   std::string out = section("Rings (ring summary)");
   out += format("  %4s %7s %22s %26s %10s\n", "ring", "bodies", "mass", "mean distance from body 1", "(AU)");
   for (const RingStatistics& s : ring_statistics(d, r))
-    out += format("  %4d %7d %22.15e %26.15e %10.6g\n", s.ring, s.bodies, s.mass, s.meanDistance,
-                  s.meanDistance * d.Runit() / kAstronomicalUnit);
+    out += format("  %4d %7d ", s.ring, s.bodies) + real_or_overflow("%22.15e", s.mass) + " " +
+           real_or_overflow("%26.15e", s.meanDistance) + " " +
+           real_or_overflow("%10.6g", s.meanDistance * d.Runit() / kAstronomicalUnit) + "\n";
   out += report_line("bodies in the rings", format("1 + %ld = %ld", r.ringBodies - 1, r.ringBodies));
   return out;
 }

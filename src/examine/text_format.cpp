@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace korvane2::examine {
@@ -35,7 +36,20 @@ std::string exact_real(double v) {
   return std::string(buf, result.ptr);
 }
 
-std::string triple(const std::array<double, 3>& v) { return format("% 17.9e % 17.9e % 17.9e", v[0], v[1], v[2]); }
+std::string real_or_overflow(const char* fmt, double v) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  if (std::isfinite(v)) return format(fmt, v);
+  const std::string width = format(fmt, 0.0);
+#pragma GCC diagnostic pop
+  const std::string word = "overflow";
+  return std::string(width.size() > word.size() ? width.size() - word.size() : 0, ' ') + word;
+}
+
+std::string triple(const std::array<double, 3>& v) {
+  return real_or_overflow("% 17.9e", v[0]) + " " + real_or_overflow("% 17.9e", v[1]) + " " +
+         real_or_overflow("% 17.9e", v[2]);
+}
 
 std::string report_line(const std::string& label, const std::string& value) {
   std::string line = "  " + label;

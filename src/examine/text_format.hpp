@@ -15,6 +15,11 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string short_real(double v);
 std::string exact_real(double v);
 
+// A double by the printf format `fmt` (one conversion of it, with a field width); a
+// value that is not finite, a sum or product of the file's values that overflowed, is
+// the word "overflow" in the same width.
+std::string real_or_overflow(const char* fmt, double v);
+
 // Three components in aligned columns.
 std::string triple(const std::array<double, 3>& v);
 

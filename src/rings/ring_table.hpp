@@ -18,7 +18,8 @@ struct RingTableValues {
 };
 
 // The reads of ring Iring, N3 being the body count in force before them. A missing
-// table gives nothing; a short or bad table leaves unit 7 open where the read stopped.
+// table gives nothing; a short or bad table leaves unit 7 open where the read stopped. A
+// table that is a pipe or a device is opened for the first ring only.
 // An unreadable field is warned about once per table line, and a table that ends after
 // the records of a pass from its top (ring k + 1 of a table of k records) once in the
 // run.

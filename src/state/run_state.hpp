@@ -87,6 +87,9 @@ struct RingTableState {
   std::vector<long> warnedTableLines;
   bool warnedTableUnopenable = false;
   bool warnedShortTable = false;
+  // The table is a pipe or a device, whose bytes come once: it is opened for the first
+  // ring only, and later rings replay that reading without opening it again.
+  bool tableReadOnce = false;
 };
 
 // The ring iteration's step limit.

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 
+#include "textio/progress_line.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::textio {
 
 void warn(const std::string& text) {
   const std::string line = "korvane2: warning: " + text + "\n";
+  erase_progress_line();
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 

@@ -97,6 +97,16 @@ ProgramResult run_program(const std::string& program, const TempDir& dir, const 
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // The run starts with descriptors 0, 1 and 2 only, as from a shell.
+    ::close_range(3, ~0u, 0);
+    for (const int fd : options.brokenPipes) {
+      int ends[2];
+      if (::pipe(ends) != 0) _exit(126);
+      ::close(ends[0]);
+      ::dup2(ends[1], fd);
+      ::close(ends[1]);
+    }
+    for (const int fd : options.closed) ::close(fd);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     for (const ResourceLimit& limit : options.limits) {
       const struct rlimit value = {limit.bytes, limit.bytes};

@@ -57,6 +57,11 @@ struct RunOptions {
   // The run gets the permissions of an ordinary user: started by root, it runs as the
   // user and group "nobody" (65534), whom file modes bind.
   bool unprivileged = false;
+  // Standard descriptors (0, 1, 2) that are pipes whose reading end is closed: a write to
+  // one raises SIGPIPE. Their bytes are lost, so `out` or `err` stays empty.
+  std::vector<int> brokenPipes{};
+  // Standard descriptors that are closed when the run starts.
+  std::vector<int> closed{};
 };
 
 // Runs the executable `exe` with `dir` as its working directory.
