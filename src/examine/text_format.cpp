@@ -28,7 +28,7 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
-std::string short_real(double v) { return format("%.10g", v); }
+std::string short_real(double v) { return real_or_overflow("%.10g", v); }
 
 std::string exact_real(double v) {
   char buf[64];

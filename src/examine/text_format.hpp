@@ -10,8 +10,9 @@ namespace korvane2::examine {
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A double with 10 significant digits ("%.10g"), or in the shortest form that reads
-// back as the same double, for values that must be shown exactly as read.
+// A double with 10 significant digits ("%.10g"; "overflow" when it is not finite), or in
+// the shortest form that reads back as the same double, for values that must be shown
+// exactly as read.
 std::string short_real(double v);
 std::string exact_real(double v);
 
