@@ -37,11 +37,8 @@ std::string exact_real(double v) {
 }
 
 std::string real_or_overflow(const char* fmt, double v) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   if (std::isfinite(v)) return format(fmt, v);
   const std::string width = format(fmt, 0.0);
-#pragma GCC diagnostic pop
   const std::string word = "overflow";
   return std::string(width.size() > word.size() ? width.size() - word.size() : 0, ' ') + word;
 }

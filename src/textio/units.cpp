@@ -312,7 +312,7 @@ int UnitTable::open_unit(int unit, const std::string& name, UnitUse use, bool er
     open_failure(use, name, error);
   };
 
-  struct stat st;
+  struct stat st {};
   const bool exists = ::stat(name.c_str(), &st) == 0;
   const int statErrno = errno;
   if (exists) {

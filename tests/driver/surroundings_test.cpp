@@ -187,6 +187,9 @@ class DescriptorLimit : public ::testing::TestWithParam<LimitCase> {};
 // opened (5) and taken for the table's own reading (6): a limit below that is a run-time
 // failure naming the cause, never a run built as if there were no table.
 TEST_P(DescriptorLimit, IsARunTimeFailureOrNoneAtAll) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors beyond such a limit";
+#endif
   const LimitCase& c = GetParam();
   const Files ordinary = ordinary_run(three_rings(), kTable);
   TempDir dir;
@@ -211,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DescriptorLimit,
 // An ordinary user whose limit on processes and threads leaves the run no thread of its
 // own: the cause is named, and nothing is written.
 TEST(ThreadLimit, IsNamedAndNothingIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the leak checker needs a thread of its own beyond such a limit";
+#endif
   TempDir dir;
   dir.write("Korvane2.dat", ParameterFile().text());
   ::chmod(dir.path().c_str(), 0777);
