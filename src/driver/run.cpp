@@ -60,7 +60,7 @@ const char kUsage[] =
     "Exit status: 0 complete run; 1 run-time failure; 2 input that cannot be used;\n"
     "3 ring iteration stopped on a zero coefficient; 4 every file written, but a ring\n"
     "is not closed to EPS or bodies are at the same place (see the warnings on standard\n"
-    "error); 130, 143 interrupted.\n"
+    "error); 130, 143 interrupted; 128 + N ended by another signal N.\n"
     "\n"
     "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";

@@ -269,7 +269,7 @@ TEST(ProgramExits, HelpNamesEveryExitStatus) {
   TempDir dir;
   ProgramResult r = run_korvane2(dir, {.args = {"--help"}});
   for (const char* status : {"0 complete run", "1 run-time failure", "2 input that cannot be used", "3 ring iteration",
-                             "4 every file written", "130, 143 interrupted"})
+                             "4 every file written", "130, 143 interrupted", "128 + N ended by another signal N"})
     EXPECT_NE(r.out.find(status), std::string::npos) << status;
 }
 
