@@ -220,7 +220,8 @@ TEST(ThreadLimit, IsNamedAndNothingIsWritten) {
   TempDir dir;
   dir.write("Korvane2.dat", ParameterFile().text());
   ::chmod(dir.path().c_str(), 0777);
-  const ProgramResult r = run_korvane2(dir, {.limits = {{RLIMIT_NPROC, 1}}, .unprivileged = true});
+  // A user with no other process, whatever else runs: a user id that no account has.
+  const ProgramResult r = run_korvane2(dir, {.limits = {{RLIMIT_NPROC, 1}}, .unprivileged = true, .user = 65500});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.err,
             "korvane2: a thread of this run cannot be started (Resource temporarily unavailable): the limit on the "

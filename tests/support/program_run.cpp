@@ -35,8 +35,6 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-// The user and group "nobody".
-constexpr uid_t kNobody = 65534;
 constexpr useconds_t kPollMicroseconds = 200;
 
 // True once the child has ended (it is not reaped here).
@@ -113,7 +111,7 @@ ProgramResult run_program(const std::string& program, const TempDir& dir, const 
       if (::setrlimit(limit.resource, &value) != 0) _exit(126);
     }
     if (options.unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 || ::setuid(options.user) != 0))
       _exit(126);
     std::vector<char*> argv;
     std::string exe = program;
