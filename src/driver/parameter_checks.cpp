@@ -2,7 +2,10 @@
 // standard error naming the parameter, its line, its value and what would be accepted.
 #include "driver/parameter_checks.hpp"
 
+#include <limits.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "textio/quoted_text.hpp"
 #include "textio/text12.hpp"
@@ -21,6 +24,22 @@ void refuse(const std::string& what) {
   textio::write_all(STDERR_FILENO, line.data(), line.size());
 }
 
+// What makes a name too long for the file system, or nothing: a part between slashes
+// longer than a file name may be, or the whole longer than a path.
+std::string name_length_fault(const std::string& name) {
+  if (name.size() >= PATH_MAX)
+    return "it is " + std::to_string(name.size()) + " characters long; a path may have at most " +
+           std::to_string(PATH_MAX - 1);
+  std::size_t begin = 0;
+  while (begin <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', begin), name.size());
+    if (slash - begin > NAME_MAX)
+      return "a part of it between slashes is " + std::to_string(slash - begin) +
+             " characters long; a file name may have at most " + std::to_string(NAME_MAX);
+    begin = slash + 1;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -48,6 +67,10 @@ bool check_output_names(const FileNames& names) {
 }
 
 bool check_initial_data_name(const FileNames& names, const std::string& name, const std::string& origin) {
+  if (const std::string tooLong = name_length_fault(name); !tooLong.empty()) {
+    refuse(origin + ": the initial-data file name is refused: " + tooLong);
+    return false;
+  }
   const textio::FileIdentity id = textio::identify_file(name);
   for (const Text12* other : {&names.fnPar, &names.fnInp, &names.fnErr, &names.fnOut}) {
     std::string otherName = textio::trim_name(textio::view(*other));

@@ -40,7 +40,7 @@ void assign_file_names(FileNames& names) {
 bool read_parameters(const FileNames& names, Parameters& par, ParameterReadFailure& failure,
                      std::vector<ParameterLineReading>* lines) {
   auto& table = textio::units();
-  table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::OpenStatus::kOld, false);
+  table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::UnitUse::kRead, false);
   textio::CharSource& in = *table.unit(kParameterUnit);
   for (int line = 1; line <= kParameterLineCount; ++line) {
     ParameterLineReading reading = read_parameter_line(in, line, par);

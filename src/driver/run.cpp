@@ -1,6 +1,7 @@
-// The phase sequence of a run: parameters, checks, constants, report and summary files,
-// the ring loop, the structure, the closing report and the initial-data file. Every way
-// a run can end passes through the end-of-run processing, which closes the units.
+// The phase sequence of a run: parameters, checks, the initial-data file's name,
+// constants, report and summary files, the ring loop, the structure, the closing report
+// and the initial-data file. Every way a run can end passes through the end-of-run
+// processing, which closes the units.
 #include "driver/run.hpp"
 
 #include <unistd.h>
@@ -61,7 +62,7 @@ const char kUsage[] =
     "Exit status: 0 complete run; 1 run-time failure; 2 input that cannot be used;\n"
     "3 ring iteration stopped on a zero coefficient; 4 every file written, but a ring\n"
     "is not closed to EPS or bodies are at the same place (see the warnings on standard\n"
-    "error); 130, 143 interrupted.\n"
+    "error); 130, 143 interrupted; 128 + N ended by another signal N.\n"
     "\n"
     "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";
@@ -107,6 +108,11 @@ int run_phases(RunState& s, const std::vector<std::string>& arguments) {
   }
   warn_about_parameter_file(lines, s.par, arguments);
   if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
+  // The initial-data file's name is known, and checked, before any output is opened.
+  const std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
+  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
+      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
+    return kExitUnusableInput;
   set_constants(s.con);
   textio::enter_fault_place("the quantities derived from the parameters (masses, ring angle step, R1, Qe)");
   derive_global_quantities(s.par, s.con, s.glob);
@@ -124,11 +130,6 @@ int run_phases(RunState& s, const std::vector<std::string>& arguments) {
   write_structure_report(s.names, s.par, s.loop, s.str);
   close_report_file();
   textio::enter_fault_place("the initial-data file");
-
-  std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
-  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
-      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
-    return kExitUnusableInput;
   write_initial_data_file(s.par, s.con, s.loop, s.str, name);
   return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
 }

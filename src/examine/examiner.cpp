@@ -148,7 +148,15 @@ int run_inspector(const Options& options, std::ostream& out, std::ostream& err) 
       status = kCannotRead;
     }
   };
-  write_picture(options.svgFile, [&] { return svg_picture(title, data, ringsShown); });
+  // A structure that no finite scale holds is not drawn; the report above says what is
+  // wrong with it.
+  if (const std::string undrawable = options.svgFile.empty() ? std::string() : svg_refusal(data);
+      !undrawable.empty()) {
+    err << kProgram << "the --svg picture " << options.svgFile << " is not drawn: " << undrawable << "\n";
+    if (status == kAllChecksHold) status = kCheckFailed;
+  } else {
+    write_picture(options.svgFile, [&] { return svg_picture(title, data, ringsShown); });
+  }
   if (!options.csvFile.empty() && !write_file(options.csvFile, csv_table(data, ringsShown, options.units), err))
     status = kCannotRead;
   write_picture(options.htmlFile, [&] { return html_page(title, data, ringsShown); });

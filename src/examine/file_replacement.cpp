@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "textio/file_names.hpp"
+#include "textio/temporary_file.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::examine {
@@ -70,8 +71,8 @@ bool write_replacing(const std::string& path, std::string_view bytes, std::ostre
   }
 
   EndingSignalsHeld held;
-  std::string temporary;
-  const int fd = textio::open_temporary_beside(target, temporary);
+  std::string temporary = textio::temporary_name(target);
+  const int fd = textio::create_temporary_file(temporary, target);
   if (fd < 0) return fail(path, errno, err);
   bool ok = textio::write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int error = errno;

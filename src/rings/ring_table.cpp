@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -111,9 +112,12 @@ void warn_formula_after_shift(RingTableState& s, const TableReads& reads, std::i
 }
 
 // The table read through its own descriptor, which stays open while unit 7 is closed
-// and opened again ring by ring.
+// and opened again ring by ring. No descriptor left for it is a run-time failure, as for
+// any open: the rings are never built as if the table were missing.
 std::unique_ptr<textio::CharSource> table_source(const textio::Unit& unit) {
-  return std::make_unique<textio::Unit>(unit.number(), unit.name(), ::dup(unit.fd()), 0, 0);
+  const int fd = ::dup(unit.fd());
+  if (fd < 0) textio::units().open_failure(textio::UnitUse::kRead, unit.name(), errno);
+  return std::make_unique<textio::Unit>(unit.number(), unit.name(), fd, 0, 0);
 }
 
 }  // namespace
@@ -125,11 +129,18 @@ RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int 
   // Unit 7 is connected only when a failed read left it open: the open then keeps its
   // position, and the reads go on from there.
   const bool continuing = table.unit(kTableUnit) != nullptr;
-  if (table.open_unit(kTableUnit, name, textio::OpenStatus::kOld, true) != 0) {
-    warn_unopenable(s, name);
-    return {};
+  if (!s.tableReadOnce) {
+    if (table.open_unit(kTableUnit, name, textio::UnitUse::kRead, true) != 0) {
+      warn_unopenable(s, name);
+      return {};
+    }
+    if (!s.records) {
+      const textio::Unit& unit = *table.unit(kTableUnit);
+      s.records = std::make_shared<RingTableRecords>(table_source(unit));
+      struct stat st;
+      s.tableReadOnce = ::fstat(unit.fd(), &st) == 0 && !S_ISREG(st.st_mode);
+    }
   }
-  if (!s.records) s.records = std::make_shared<RingTableRecords>(table_source(*table.unit(kTableUnit)));
   const TableReads reads = s.records->replay(continuing, Iring, N3);
   if (!reads.failed) {
     table.close_unit(kTableUnit);

@@ -18,7 +18,8 @@ struct RingTableValues {
 };
 
 // The reads of ring Iring, N3 being the body count in force before them. A missing
-// table gives nothing; a short or bad table leaves unit 7 open where the read stopped.
+// table gives nothing; a short or bad table leaves unit 7 open where the read stopped. A
+// table that is a pipe or a device is opened for the first ring only.
 // An unreadable field is warned about once per table line, a table that ends while a
 // ring reads its records once in the run, and a ring whose reads go on from an
 // unreadable field and give it none of N3, okf and the semi-major axis for itself.

@@ -92,6 +92,9 @@ struct RingTableState {
   bool warnedShiftedToEnd = false;
   bool shifted = false;
   long shiftLine = 0;
+  // The table is a pipe or a device, whose bytes come once: it is opened for the first
+  // ring only, and later rings replay that reading without opening it again.
+  bool tableReadOnce = false;
 };
 
 // The ring iteration's step limit.

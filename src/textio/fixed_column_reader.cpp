@@ -56,13 +56,13 @@ int FixedColumnReader::start_line(FixedLayout layout) {
   line_ = source_->line_number();
   field_.clear();
   if (source_->peek() == CharSource::kEnd) {
-    return source_->failed() ? kReadFault : kReadEndOfFile;
+    return end_of_data_status(*source_);
   }
   for (int column = 1; column < field_format(layout).firstColumn; ++column) {
     if (ends_line(source_->peek())) break;
     take();
   }
-  return read_fault() ? kReadFault : kReadOk;
+  return read_fault() ? end_of_data_status(*source_) : kReadOk;
 }
 
 // Takes up to `width` characters of the field and builds the compact text by the
@@ -70,7 +70,7 @@ int FixedColumnReader::start_line(FixedLayout layout) {
 int FixedColumnReader::collect_numeric(int width, bool isDouble, std::string& compact) {
   for (int i = 0; i < width; ++i) {
     const int c = source_->peek();
-    if (ends_line(c)) return read_fault() ? kReadFault : kReadOk;
+    if (ends_line(c)) return read_fault() ? end_of_data_status(*source_) : kReadOk;
     take();
     field_.push_back(static_cast<char>(c));
     switch (c) {
@@ -126,11 +126,22 @@ int FixedColumnReader::read_text(Text12& value) {
   text.fill(' ');
   for (char& slot : text) {
     const int c = source_->peek();
-    if (ends_line(c)) {
-      if (read_fault()) return kReadFault;
+    if (c == '\r') {
+      // A CR ends the line's usable part where the line ends with it (CR LF, or the last
+      // byte of the file); followed by more characters it is a character of the text, a
+      // control character that no name may hold.
+      take();
+      const int next = source_->peek();
+      if (next == '\n' || next == CharSource::kEnd) {
+        if (read_fault()) return end_of_data_status(*source_);
+        break;
+      }
+    } else if (ends_line(c)) {
+      if (read_fault()) return end_of_data_status(*source_);
       break;
+    } else {
+      take();
     }
-    take();
     slot = static_cast<char>(c);
     field_.push_back(slot);
   }
@@ -164,10 +175,10 @@ int FixedColumnReader::end_read() {
   if (source_ == nullptr) return kReadItemMismatch;
   // A statement without a transfer still needs its line.
   if (!transferred_ && source_->peek() == CharSource::kEnd) {
-    return source_->failed() ? kReadFault : kReadEndOfFile;
+    return end_of_data_status(*source_);
   }
   if (transferred_) collect_past_field();
-  if (!source_->skip_line() && source_->failed()) return kReadFault;
+  if (!source_->skip_line() && source_->failed()) return end_of_data_status(*source_);
   return kReadOk;
 }
 

@@ -34,7 +34,9 @@ class FixedColumnReader {
  public:
   // Starts a statement on the source with the given layout.
   int begin_read(CharSource& source, FixedLayout layout);
-  // Reads the line's field; on failure the destination keeps its previous value.
+  // Reads the line's field; on failure the destination keeps its previous value. A CR
+  // ends the field where the line ends with it; read_text takes a CR that more
+  // characters of the line follow as a character of the text.
   int read_integer(std::int32_t& value);
   int read_double(double& value);
   int read_text(Text12& value);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "textio/interrupt_hold.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::textio {
@@ -17,13 +18,20 @@ namespace {
 constexpr std::chrono::milliseconds kFirstLook{500}, kRedraw{250};
 constexpr double kShownFrom = 2.0;  // seconds
 
+// Whether a progress line stands on the terminal (at most one at a time).
+std::atomic<bool> lineShown{false};
+
 }  // namespace
+
+void erase_progress_line() {
+  if (lineShown.exchange(false)) write_all(STDERR_FILENO, "\r\033[K", 4);
+}
 
 ProgressLine::ProgressLine(std::string label, std::int64_t total)
     : label_(std::move(label)), total_(total), terminal_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
-  if (shown_) write_all(STDERR_FILENO, "\r\033[K", 4);
+  if (shown_) erase_progress_line();
 }
 
 void ProgressLine::show_if_due() {
@@ -36,7 +44,11 @@ void ProgressLine::show_if_due() {
   char line[160];
   const int n = std::snprintf(line, sizeof line, "\r\033[Kkorvane2: %s: %3.0f %% of its rotations, %.1f s", label_.c_str(),
                               100.0 * fraction, elapsed);
-  if (n > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(n) < sizeof line ? n : sizeof line - 1);
+  if (n > 0) {
+    InterruptHold hold;
+    write_all(STDERR_FILENO, line, static_cast<std::size_t>(n) < sizeof line ? n : sizeof line - 1);
+    lineShown = true;
+  }
   shown_ = true;
   lastShown_ = now;
 }

@@ -1,6 +1,7 @@
 // A progress line on standard error for a long computation: shown only when standard
 // error is a terminal and the work will take more than about two seconds, updated in
-// place, and erased when the work ends. Batch logs and files never see it.
+// place, and erased when the work ends or before any other message. Batch logs and files
+// never see it.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,10 @@
 #include <string>
 
 namespace korvane2::textio {
+
+// Erases the progress line if one is shown, so that a message on standard error starts
+// on a clean line. Uses write(2) only: safe from any thread and in a signal handler.
+void erase_progress_line();
 
 class ProgressLine {
  public:
@@ -20,7 +25,9 @@ class ProgressLine {
 
   // Counts work done; any thread may call it.
   void advance(std::int64_t units) { done_.fetch_add(units, std::memory_order_relaxed); }
-  // Writes the line when it is due; one thread only, the one that owns the terminal.
+  // Writes the line when it is due; one thread only, the one that owns the terminal. The
+  // line is drawn while no unit changes, so that the end of a run on a signal, which
+  // erases it, comes before or after a drawing, never inside one.
   void show_if_due();
 
  private:

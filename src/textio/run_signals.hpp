@@ -1,19 +1,33 @@
 // Signals of the run. Arithmetic faults (division by zero, overflow, invalid operation)
-// stop it with the "M" run-time failure report on the faulting thread. SIGINT and SIGTERM
-// are blocked in every thread and taken by one waiting thread, which acts on them only
-// while no unit is being opened, written, flushed or closed: it writes out every unit's
-// buffer, removes a temporary initial-data file, tells on standard error what became of
-// the initial-data file and ends the process. SIGXFSZ is ignored, so that a write beyond
-// the file-size limit fails like any other write.
+// stop it with the "M" run-time failure report on the faulting thread. Every catchable
+// signal that would end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1,
+// SIGXCPU, the real-time signals, ...) is blocked in every thread and taken by one
+// waiting thread, which acts on it only while no unit is being opened, written, flushed
+// or closed: it erases the progress line, writes out every unit's buffer, removes a
+// temporary initial-data file, tells on standard error what became of the initial-data
+// file and ends the process with 128 + the signal's number. SIGXFSZ is ignored, so that a
+// write beyond the file-size limit fails like any other write, and so is SIGPIPE, so that
+// a console or standard error nobody reads loses its lines while the run ends by its own
+// rules, and an output pipe nobody reads is a failed write.
 #pragma once
+
+#include <signal.h>
 
 namespace korvane2::textio {
 
+// The signals that the waiting thread takes.
+sigset_t ending_signals();
+
+// For the whole process, before anything else: blocks the ending signals (the run's
+// waiting thread takes them; one that comes before or after the run finds nothing to do
+// and is lost with the process) and ignores SIGPIPE.
+void block_ending_signals();
+
 // Enables the three floating-point traps for the calling thread, installs the SIGFPE
-// handler, ignores SIGXFSZ, blocks SIGINT and SIGTERM and starts the thread that waits
-// for them. Threads started later (the OpenMP workers) inherit the traps and the blocked
-// signals, so this comes before any of them is started. Throws std::bad_alloc, with
-// nothing changed, when the waiting thread cannot be started.
+// handler, ignores SIGXFSZ and SIGPIPE, blocks the ending signals and starts the thread
+// that waits for them. Threads started later (the OpenMP workers) inherit the traps and
+// the blocked signals, so this comes before any of them is started. When the waiting
+// thread cannot be started, nothing is changed and thread_start_failed says why.
 void install_run_signals();
 
 // Stops the waiting thread (acting on an interrupt that arrived meanwhile), disables the

@@ -4,6 +4,9 @@
 
 #include "textio/file_names.hpp"
 #include "textio/interrupt_hold.hpp"
+#include "textio/progress_line.hpp"
+#include "textio/temporary_file.hpp"
+#include "textio/warning.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +60,19 @@ Unit::~Unit() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+int Unit::create_temporary() {
+  const int fd = create_temporary_file(replacement_.temporary, replacement_.target);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  // A file still to be created is known by its temporary file until it is renamed.
+  struct stat st;
+  if (::stat(replacement_.target.c_str(), &st) != 0 && ::fstat(fd, &st) == 0) {
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+  }
+  return 0;
+}
+
 void Unit::discard_temporary() const {
   if (writes_through_temporary()) ::unlink(replacement_.temporary.c_str());
 }
@@ -69,27 +85,10 @@ long Unit::refill(char* buf, std::size_t cap) {
   }
 }
 
-void Unit::start_writing() {
-  // The first write cuts the file at the current position: the beginning, since a unit
-  // that is written is never read first.
-  writing_ = true;
-  out_.reset(new char[kBufferSize]);
-  outLen_ = 0;
-  if (::ftruncate(fd_, 0) != 0) {
-    struct stat st;
-    // Devices and pipes cannot be cut; only a regular file that refuses is a failure.
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-      units().io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
-  }
-  ::lseek(fd_, 0, SEEK_SET);
-  if (replacement_.guarded && !writes_through_temporary())
-    units().note_replaced_file(replacement_.earlierFile ? ReplacedFile::kOverwrittenIncomplete
-                                                        : ReplacedFile::kIncomplete);
-}
-
 void Unit::write_bytes(const char* data, std::size_t size) {
   InterruptHold hold;
-  if (!writing_) start_writing();
+  if (!out_) out_.reset(new char[kBufferSize]);
+  written_ = true;
   while (size > 0) {
     std::size_t room = kBufferSize - outLen_;
     std::size_t n = size < room ? size : room;
@@ -97,8 +96,8 @@ void Unit::write_bytes(const char* data, std::size_t size) {
     outLen_ += n;
     data += n;
     size -= n;
-    if (outLen_ == kBufferSize && !flush())
-      units().io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
+    if (outLen_ == kBufferSize)
+      if (const int error = flush()) units().io_failure(kReportWriteFault, "WRITE", name_, std::strerror(error));
   }
 }
 
@@ -108,29 +107,32 @@ void Unit::put_line(std::string_view line) {
   write_bytes("\r\n", 2);
 }
 
-bool Unit::flush() {
-  if (outLen_ == 0) return true;
+int Unit::flush() {
+  if (outLen_ == 0) return 0;
   InterruptHold hold;
-  bool ok = write_all(fd_, out_.get(), outLen_);
+  const bool ok = write_all(fd_, out_.get(), outLen_);
+  const int error = ok ? 0 : errno;
   outLen_ = 0;
   if (!ok) writeFailed_ = true;
-  return ok;
+  return error;
 }
 
-bool Unit::close_file() {
+int Unit::close_file() {
   InterruptHold hold;
-  bool ok = flush();
-  if (writes_through_temporary() && writing_ && ok && ::fsync(fd_) != 0) ok = false;
-  if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) ok = false;
+  int error = flush();
+  if (error == 0 && writes_through_temporary() && written_ && ::fsync(fd_) != 0) error = errno;
+  if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR && error == 0) error = errno;
   fd_ = -1;
   if (writes_through_temporary()) {
     // Nothing written: the named file keeps its contents.
-    if (ok && writing_) ok = ::rename(replacement_.temporary.c_str(), replacement_.target.c_str()) == 0;
-    if (!ok || !writing_) discard_temporary();
+    if (error == 0 && written_ && ::rename(replacement_.temporary.c_str(), replacement_.target.c_str()) != 0)
+      error = errno;
+    if (error != 0 || !written_) discard_temporary();
     replacement_.temporary.clear();
   }
-  if (ok && writing_ && !writeFailed_ && replacement_.guarded) units().note_replaced_file(ReplacedFile::kWritten);
-  return ok;
+  if (error == 0 && written_ && !writeFailed_ && replacement_.guarded)
+    units().note_replaced_file(ReplacedFile::kWritten);
+  return error;
 }
 
 // ------------------------------------------------------------------------- Console
@@ -176,6 +178,14 @@ void refuse_control_characters(std::string_view given, const std::string& origin
   throw RunTermination{kExitUnusableInput};  // a name that cannot be used
 }
 
+// An answer longer than a console line holds is refused rather than cut to another name.
+[[noreturn]] void refuse_long_answer(const std::string& origin) {
+  const std::string line = "korvane2: " + origin + ": the file name is refused: it is longer than " +
+                           std::to_string(kQuestionLineLimit) + " characters\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
+  throw RunTermination{kExitUnusableInput};
+}
+
 }  // namespace
 
 std::string UnitTable::resolve_name(int unit, std::string_view name12) {
@@ -194,6 +204,7 @@ std::string UnitTable::resolve_name(int unit, std::string_view name12) {
     std::string question = "File name missing or blank - please enter file name\r\nUNIT " +
                            std::to_string(unit) + "? ";
     write_all(STDOUT_FILENO, question.data(), question.size());
+    const std::string origin = "the name answered on standard input for unit " + std::to_string(unit);
     std::string answer;
     bool gotAny = false;
     for (;;) {
@@ -203,16 +214,22 @@ std::string UnitTable::resolve_name(int unit, std::string_view name12) {
       if (n <= 0) break;
       gotAny = true;
       if (c == '\n') break;
-      if (c != '\r' && answer.size() < kQuestionLineLimit) answer.push_back(c);
+      answer.push_back(c);
+      // Room for the longest answer and the CR of a CR LF line end; an answer that goes
+      // on (standard input that never ends a line) is refused here.
+      if (answer.size() > kQuestionLineLimit + 1) refuse_long_answer(origin);
     }
     if (!gotAny) {
       std::string label = "UNIT " + std::to_string(unit);
       io_failure(kReportBadName, "OPEN", label,
                  "file name missing: standard input ended before a name was given");
     }
+    // A CR at the end of the line is its line end; anywhere else it is a control character.
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    if (answer.size() > kQuestionLineLimit) refuse_long_answer(origin);
     name = trim_name(answer);
     if (name.empty()) continue;
-    refuse_control_characters(answer, "the name answered on standard input for unit " + std::to_string(unit));
+    refuse_control_characters(answer, origin);
     return name;
   }
 }
@@ -222,92 +239,122 @@ Unit* UnitTable::unit(int number) const {
   return units_[number].get();
 }
 
-int open_temporary_beside(const std::string& target, std::string& tempName) {
-  struct stat st;
-  bool exists = ::lstat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return -1;
-  std::size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  tempName = dir + "." + base + ".XXXXXX";
-  int fd = ::mkstemp(tempName.data());
-  if (fd < 0 && errno == ENAMETOOLONG) {
-    tempName = dir + ".korvane2.XXXXXX";
-    fd = ::mkstemp(tempName.data());
+namespace {
+
+// Failures of the process's own resources rather than of the file: never a statement's
+// error branch.
+bool resources_exhausted(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+// The report number of an open that failed with errno `error`.
+int open_report(UnitUse use, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return use == UnitUse::kRead ? kReportNotFound : kReportBadName;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kReportAccessDenied;
+    default: return kReportBadName;
   }
-  if (fd < 0) return -1;
-  // The file gets the permissions a newly created or the existing file would have.
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  return fd;
 }
 
-int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
-                         bool replaceAtomically) {
+// The one-line message of that report: the cause in the report's own words where they
+// exist, otherwise the system's.
+std::string open_message(UnitUse use, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return use == UnitUse::kRead ? "file not found" : "file name cannot be used: no such directory";
+    case EACCES:
+    case EPERM: return "permission to access file denied";
+    case EISDIR: return "file name names a directory";
+    case ENAMETOOLONG: return "file name cannot be used: name too long";
+    default: return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+void UnitTable::open_failure(UnitUse use, const std::string& name, int error) {
+  io_failure(open_report(use, error), "OPEN", name, open_message(use, error).c_str());
+}
+
+int UnitTable::open_unit(int unit, const std::string& name, UnitUse use, bool errorBranch) {
   InterruptHold hold;
-  auto fail = [&](int report, const char* message) -> int {
-    if (errorBranch) return report;
-    io_failure(report, "OPEN", name, message);
+  auto fail = [&](int error) -> int {
+    if (errorBranch && !resources_exhausted(error)) return open_report(use, error);
+    open_failure(use, name, error);
   };
 
-  struct stat st;
-  bool exists = ::stat(name.c_str(), &st) == 0;
-  int statErrno = errno;
+  struct stat st {};
+  const bool exists = ::stat(name.c_str(), &st) == 0;
+  const int statErrno = errno;
   if (exists) {
     if (Unit* u = units_[unit].get(); u && u->same_file(st.st_dev, st.st_ino)) return 0;
   }
   if (units_[unit]) close_unit(unit);
   if (exists) {
     for (int other = 0; other <= kMaxUnit; ++other)
-      if (other != unit && units_[other] && units_[other]->same_file(st.st_dev, st.st_ino))
-        return fail(kReportAlreadyConnected, "file already connected to another unit");
-    if (S_ISDIR(st.st_mode)) return fail(kReportBadName, "file name names a directory");
+      if (other != unit && units_[other] && units_[other]->same_file(st.st_dev, st.st_ino)) {
+        if (errorBranch) return kReportAlreadyConnected;
+        io_failure(kReportAlreadyConnected, "OPEN", name, "file already connected to another unit");
+      }
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
   }
-  if (status == OpenStatus::kOld && !exists) {
-    if (statErrno == ENOENT || statErrno == ENOTDIR) return fail(kReportNotFound, "file not found");
-    if (statErrno == EACCES) return fail(kReportAccessDenied, "permission to access file denied");
-    return fail(kReportBadName, "file name cannot be used");
-  }
+  if (use == UnitUse::kRead && !exists) return fail(statErrno);
 
-  Replacement replacement;
-  if (replaceAtomically && status == OpenStatus::kNone) {
+  if (use == UnitUse::kReplace && (!exists || S_ISREG(st.st_mode))) {
+    Replacement replacement;
     replacement.guarded = true;
     replacement.target = follow_links(name);
-    int fd = open_temporary_beside(replacement.target, replacement.temporary);
-    if (fd >= 0) {
-      struct stat target;
-      if (::stat(name.c_str(), &target) != 0 && ::fstat(fd, &target) != 0) target = st;
-      units_[unit] = std::make_unique<Unit>(unit, name, fd, target.st_dev, target.st_ino, std::move(replacement));
-      return 0;
-    }
-    replacement.temporary.clear();
-    replacement.earlierFile = exists && S_ISREG(st.st_mode);
+    replacement.temporary = temporary_name(replacement.target);
+    // In the table before the temporary file exists: whatever ends the run from here on
+    // removes it.
+    units_[unit] = std::make_unique<Unit>(unit, name, -1, st.st_dev, st.st_ino, std::move(replacement));
+    const int error = units_[unit]->create_temporary();
+    if (error == 0) return 0;
+    units_[unit].reset();
+    if (!exists || (error != EACCES && error != EPERM)) return fail(error);
+    return open_in_place(unit, name);
   }
 
-  int create = status == OpenStatus::kOld ? 0 : O_CREAT;
-  int fd = ::open(name.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EPERM))
-    fd = ::open(name.c_str(), O_WRONLY | create | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) return fail(kReportAccessDenied, "permission to access file denied");
-    if (errno == ENOENT && status == OpenStatus::kOld) return fail(kReportNotFound, "file not found");
-    if (errno == ENOENT || errno == ENOTDIR) return fail(kReportBadName, "file name cannot be used: no such directory");
-    if (errno == ENAMETOOLONG) return fail(kReportBadName, "file name cannot be used: name too long");
-    return fail(kReportBadName, "file name cannot be used");
-  }
+  const int flags = use == UnitUse::kRead ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return fail(errno);
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    return fail(kReportBadName, "file name cannot be used");
+    return fail(error);
   }
+  Replacement replacement;
+  if (use == UnitUse::kReplace) {
+    // A device or a pipe: written as it comes.
+    replacement.guarded = true;
+    note_replaced_file(ReplacedFile::kIncomplete);
+  }
+  units_[unit] = std::make_unique<Unit>(unit, name, fd, st.st_dev, st.st_ino, std::move(replacement));
+  return 0;
+}
+
+int UnitTable::open_in_place(int unit, const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) open_failure(UnitUse::kReplace, name, errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    open_failure(UnitUse::kReplace, name, error);
+  }
+  warn("the folder of " + name + " takes no new file, so no temporary file can be made beside it: " + name +
+       " is written in place, over the earlier file, which a failure or an interrupt from here on leaves "
+       "incomplete");
+  if (::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    io_failure(kReportWriteFault, "WRITE", name, std::strerror(error));
+  }
+  note_replaced_file(ReplacedFile::kOverwrittenIncomplete);
+  Replacement replacement;
+  replacement.guarded = true;
   units_[unit] = std::make_unique<Unit>(unit, name, fd, st.st_dev, st.st_ino, std::move(replacement));
   return 0;
 }
@@ -316,16 +363,16 @@ void UnitTable::close_unit(int unit) {
   InterruptHold hold;
   std::unique_ptr<Unit> u = std::move(units_[unit]);
   if (!u) return;
-  if (!u->flush()) {
-    int error = errno;
+  if (const int error = u->flush()) {
     u->discard_temporary();
     io_failure(kReportWriteFault, "WRITE", u->name(), std::strerror(error));
   }
-  if (!u->close_file()) io_failure(kReportCloseFault, "CLOSE", u->name(), std::strerror(errno));
+  if (const int error = u->close_file()) io_failure(kReportCloseFault, "CLOSE", u->name(), std::strerror(error));
 }
 
 void UnitTable::io_failure(int report, const char* statement, const std::string& name,
                            const char* message) {
+  erase_progress_line();
   std::string text = "\r\nrun-time error F" + std::to_string(report) + ": " + statement + "(" + name +
                      ")\r\n- " + message + "\r\n";
   write_all(STDERR_FILENO, text.data(), text.size());
@@ -350,13 +397,13 @@ void UnitTable::end_run(bool complete) {
 
 void UnitTable::emergency_flush(bool writePending) const {
   for (const auto& u : units_) {
-    if (!u || u->fd() < 0) continue;
+    if (!u) continue;
     if (u->writes_through_temporary()) {
       u->discard_temporary();
-    } else if (writePending) {
+    } else if (writePending && u->fd() >= 0) {
       write_all(u->fd(), u->pending_data(), u->pending_size());
     }
-    ::close(u->fd());
+    if (u->fd() >= 0) ::close(u->fd());
   }
   if (writePending && console_.line_open()) write_all(STDOUT_FILENO, "\r\n", 2);
 }

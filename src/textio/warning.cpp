@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "textio/progress_line.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::textio {
@@ -26,6 +27,7 @@ void warn(const std::string& text) {
     return;
   }
   const std::string line = "korvane2: warning: " + text + "\n";
+  erase_progress_line();
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 

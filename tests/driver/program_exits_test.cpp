@@ -251,9 +251,10 @@ TEST(ProgramExits, ZeroStartingCoefficientStopsTheIterationWithStatus3) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "Error okf2 =   " + Z + "\r\n");
   EXPECT_EQ(r.err, "");
-  // Ring 1 failed: the report file was opened but never written, the summary kept.
+  // Ring 1 failed: the report file and the summary were opened, and so cut, but never
+  // written; no earlier run's summary is left to pass for this run's.
   EXPECT_EQ(dir.read("Korvane2Err"), "");
-  EXPECT_EQ(dir.read("rngtbout.dat"), "earlier summary\r\n");
+  EXPECT_EQ(dir.read("rngtbout.dat"), "");
   EXPECT_FALSE(dir.exists("ring.ini"));
 }
 
@@ -305,7 +306,7 @@ TEST(ProgramExits, HelpNamesEveryExitStatus) {
   TempDir dir;
   ProgramResult r = run_korvane2(dir, {.args = {"--help"}});
   for (const char* status : {"0 complete run", "1 run-time failure", "2 input that cannot be used", "3 ring iteration",
-                             "4 every file written", "130, 143 interrupted"})
+                             "4 every file written", "130, 143 interrupted", "128 + N ended by another signal N"})
     EXPECT_NE(r.out.find(status), std::string::npos) << status;
 }
 

@@ -229,14 +229,42 @@ TEST(TextField, KeepsBlanksCommasAndByte26) {
   expect_next_line_is_marker(r, src);
 }
 
-TEST(TextField, StopsAtCarriageReturn) {
-  MemorySource src(line("name\rrest-of-line") + kMarker);
+// A CR that ends the line (before its LF, or as the file's last byte) ends the text; one
+// that more characters of the line follow is a character of the text, for the name
+// check to refuse.
+struct TextCrCase {
+  const char* name;
+  std::string lineFromColumn60;  // up to and including the line end
+  std::string text;              // the 12 characters read
+};
+
+void PrintTo(const TextCrCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFieldCarriageReturn : public ::testing::TestWithParam<TextCrCase> {};
+
+TEST_P(TextFieldCarriageReturn, EndsTheTextOnlyAtTheLineEnd) {
+  const TextCrCase& c = GetParam();
+  const bool lastLine = c.lineFromColumn60.back() != '\n';
+  MemorySource src(label() + c.lineFromColumn60 + (lastLine ? "" : kMarker));
   FixedColumnReader r;
   Text12 t{};
-  EXPECT_EQ(read_txt(r, src, t).transfer, kReadOk);
-  EXPECT_EQ(as_string(t), "name        ");
-  expect_next_line_is_marker(r, src);
+  const Steps s = read_txt(r, src, t);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(s.end, kReadOk);
+  EXPECT_EQ(as_string(t), c.text);
+  if (!lastLine) expect_next_line_is_marker(r, src);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextFieldCarriageReturn,
+    ::testing::Values(TextCrCase{"CrLf", "name\r\n", "name        "},
+                      TextCrCase{"CrAtTheEndOfTheFile", "name\r", "name        "},
+                      TextCrCase{"CrLfAfterTwelveCharacters", "abcdefghijkl\r\n", "abcdefghijkl"},
+                      TextCrCase{"CrInsideTheName", "ri\rng.ini\r\n", "ri\rng.ini   "},
+                      TextCrCase{"CrFollowedByTheRestOfTheLine", "name\rrest-of-line\n", "name\rrest-of"},
+                      TextCrCase{"CrInColumn71BeforeMore", "abcdefghijk\rX\n", "abcdefghijk\r"},
+                      TextCrCase{"TwoCrsBeforeTheLf", "name\r\r\n", "name\r       "}),
+    korvane2::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------
 // Lines and positions
@@ -441,6 +469,19 @@ INSTANTIATE_TEST_SUITE_P(
         PastFieldCase{"LongTailIsShortened", FixedLayout::kDouble11_5, "        1.0" + std::string(100, 'x'), "\n",
                       std::string(FixedColumnReader::kPastFieldKept, 'x'), true}),
     testing::CaseName());
+
+// A line whose LF does not come within the bound (a source that never ends a line, as
+// /dev/zero) is a failure of its own, never an endless read.
+TEST(FixedColumnLines, LineLongerThanTheBoundIsAFailureNotAnEndlessRead) {
+  MemorySource src(line("          31" + std::string(CharSource::kLongestLine + 70000, '7')) + kMarker);
+  FixedColumnReader r;
+  std::int32_t i = 0;
+  const Steps s = read_int(r, src, i);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(i, 31);
+  EXPECT_EQ(s.end, kReadLineTooLong);
+  EXPECT_EQ(read_int(r, src, i).transfer, kReadLineTooLong);
+}
 
 TEST(FixedColumnLines, FieldTextAndLineNumber) {
   MemorySource src(line("  -42") + line("  1.5 E 3") + line("1.5X"));
