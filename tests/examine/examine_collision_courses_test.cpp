@@ -14,6 +14,7 @@
 
 #include "examine/chord_approaches.hpp"
 #include "examine/kepler_orbit.hpp"
+#include "support/body_record.hpp"
 #include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
@@ -210,16 +211,7 @@ TEST(InspectKeplerOrbit, CircleTurnsAtTheKeplerRateAndWithoutForceTheBodyRunsStr
 
 // --- Collision courses of hand-built orbits -----------------------------------------
 
-BodyRecord body(double m, Vec3 x, Vec3 v, double radius) {
-  BodyRecord b;
-  b.item[0] = m;
-  for (std::size_t k = 0; k < 3; ++k) {
-    b.item[1 + k] = x[k];
-    b.item[4 + k] = v[k];
-  }
-  b.item[13] = radius;
-  return b;
-}
+BodyRecord body(double m, Vec3 x, Vec3 v, double radius) { return korvane2::testing::body_record(m, x, v, radius); }
 
 constexpr double kSmallMass = 1e-10;
 const double kSpeed = std::sqrt(1.0 + kSmallMass);  // circular at r = 1, mu = 1 + m
