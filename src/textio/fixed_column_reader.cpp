@@ -124,12 +124,14 @@ int FixedColumnReader::read_text(Text12& value) {
   if (status != kReadOk) return status;
   Text12 text;
   text.fill(' ');
+  // A line that ended among the label columns has no field.
+  const bool inField = column_ == field_format(FixedLayout::kText12).firstColumn - 1;
   for (char& slot : text) {
     const int c = source_->peek();
-    if (c == '\r') {
-      // A CR ends the line's usable part where the line ends with it (CR LF, or the last
-      // byte of the file); followed by more characters it is a character of the text, a
-      // control character that no name may hold.
+    if (c == '\r' && inField) {
+      // Within the field a CR ends the line's usable part where the line ends with it (CR
+      // LF, or the last byte of the file); followed by more characters it is a character
+      // of the text, a control character that no name may hold.
       take();
       const int next = source_->peek();
       if (next == '\n' || next == CharSource::kEnd) {

@@ -67,6 +67,12 @@ Outcome model_statement(std::string_view data, std::size_t& pos, FixedLayout lay
   pos = lf == std::string_view::npos ? data.size() : lf + 1;
 
   std::string_view rest = usable.substr(std::min<std::size_t>(59, usable.size()));
+  if (layout == A && cr != std::string_view::npos && cr >= 59) {
+    // Inside the name's field only a CR that ends the line ends its usable part; one
+    // followed by more characters is a character of the name.
+    usable = line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+    rest = usable.substr(59);
+  }
   if (layout == A) {
     Text12 t;
     t.fill(' ');

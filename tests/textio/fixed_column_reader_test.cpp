@@ -266,6 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCrCase{"TwoCrsBeforeTheLf", "name\r\r\n", "name\r       "}),
     korvane2::testing::CaseName());
 
+// A CR among the label columns ends the line's usable part before the field begins: the
+// name is blank, whatever follows the CR on that line.
+TEST(TextFieldLabelColumns, ACarriageReturnThereLeavesTheNameBlank) {
+  MemorySource src("short label\rring.ini\r\n" + std::string(kMarker));
+  FixedColumnReader r;
+  Text12 t{};
+  const Steps s = read_txt(r, src, t);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(s.end, kReadOk);
+  EXPECT_EQ(as_string(t), "            ");
+  EXPECT_EQ(r.field_text(), "");
+  expect_next_line_is_marker(r, src);
+}
+
 // ---------------------------------------------------------------------------------------
 // Lines and positions
 
