@@ -1,5 +1,6 @@
 // Input error report: "*01KV Error reading file Korvane2.dat *** " and the parameter
 // values (Itab left out), written twice as one free-format record.
+// Byte-frozen: the text in quotes is the report's own bytes; tests and golden runs hold it.
 #include "driver/input_error_report.hpp"
 
 #include "output/parameter_echo.hpp"
@@ -16,7 +17,7 @@ void write_echo(textio::LineSink& sink, const Parameters& par) {
   textio::FreeFormatWriter w(sink);
   w.begin_record();
   w.put_text("*01KV Error reading file Korvane2.dat *** ");
-  put_parameter_values(w, par, ItabInEcho::kLeftOut);
+  put_parameter_values(w, par, ItabInEcho::kLeftOut, par.Ctilt);
   w.end_record();
 }
 

@@ -79,7 +79,7 @@ bool build_rings(RunState& s) {
   start_ring_loop(s.par, s.glob, s.loop);
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
+    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
     if (!iterate_ring_showing_progress(s, Iring, s.ring)) return false;
     check_ring_closure(s.par, s.ring, Iring, s.loop);

@@ -125,7 +125,7 @@ void compute_without_iteration(RunState& s, int& stage) {
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
+    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
     ringMasses.push_back(s.loop.Mbr);
   }
@@ -180,7 +180,7 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     }
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
     const RingTableValues table = read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table);
-    take_ring_table_values(table, s.par, s.loop, s.ring);
+    take_ring_table_values(table, s.loop, s.ring);
     const bool okfTable = table.items.has(kTableOkf), RringTable = table.items.has(kTableRring);
     ctiltFromTable = ctiltFromTable || table.items.has(kTableCtilt);
     mbrFromTable = mbrFromTable || table.items.has(kTableMbr);
@@ -198,7 +198,7 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
                 marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
                 marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
-                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
+                marked(exact_real(s.loop.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
     counts += " + " + std::to_string(s.loop.N3);
   }
   if (tableExists) out << "  * from the ring table rngtbinp.dat; the other values from the parameter file and the ring formulas\n";

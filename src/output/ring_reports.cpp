@@ -1,6 +1,8 @@
 // Ring report section: header, the warning after 20 steps, the optional table of ring
 // states in edited rows, period, distances and iteration result; then the summary
 // record, which has the layout of a ring-table record.
+// Byte-frozen: the texts in quotes are the report's own bytes, misspellings included
+// ("sideral", "EPS is no received", "coef-ts"); tests and golden runs hold them.
 #include "output/ring_reports.hpp"
 
 #include "state/unit_numbers.hpp"
@@ -29,7 +31,7 @@ void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring&
   w.put_text(" ring   ******");
   w.end_record();
 
-  if (ring.I1m == kMaxSteps) {
+  if (ring.verdict.lastStepReached) {
     w.begin_record();
     w.put_text("On 20th step error EPS is no received");
     w.end_record();
@@ -70,7 +72,7 @@ void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring&
   summary.put_integer(Iring);
   summary.put_integer(loop.N3);
   summary.put_double(ring.okf);
-  summary.put_double(par.Ctilt);
+  summary.put_double(loop.Ctilt);
   summary.put_double(ring.Rring);
   summary.put_double(loop.Mbr);
   summary.end_record();

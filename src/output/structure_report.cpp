@@ -1,4 +1,6 @@
 // Closing section of the report file, eleven free-format records on unit 3.
+// Byte-frozen: the texts in quotes are the report's own bytes, misspellings included
+// ("baricentre", "undimensional"); tests and golden runs hold them.
 #include "output/structure_report.hpp"
 
 #include "output/parameter_echo.hpp"
@@ -56,7 +58,7 @@ void write_structure_report(const FileNames& names, const Parameters& par, const
   w.end_record();
 
   w.begin_record();
-  put_parameter_values(w, par, ItabInEcho::kIncluded);
+  put_parameter_values(w, par, ItabInEcho::kIncluded, loop.Ctilt);
   w.end_record();
 }
 

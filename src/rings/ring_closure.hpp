@@ -1,5 +1,5 @@
-// Whether a ring's construction closed: the iteration must have ended on its tolerance
-// test with a relative change of okf, taken with the magnitude of okf2, within EPS.
+// The consequence of a ring the iteration did not close: its verdict (iterate_ring) says
+// whether it closed; this only tells and counts.
 #pragma once
 
 #include "state/run_state.hpp"

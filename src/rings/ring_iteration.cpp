@@ -2,6 +2,7 @@
 // N3 times by the step rotation, the same operations in the same order as a full sweep
 // of the ring performs for that column. Only the coefficient that ends the iteration has
 // every ring state built, once.
+// Byte-frozen: "Error okf2 = " is the console's own bytes; tests hold it.
 #include "rings/ring_iteration.hpp"
 
 #include <cmath>
@@ -16,6 +17,7 @@ namespace {
 
 // The single-precision value of 1.05, widened to double.
 constexpr double kFirstStepFactor = 1.0499999523162842;
+constexpr std::int32_t kMaxSteps = 20;
 
 void report_zero_coefficient(double okf2) {
   textio::FreeFormatWriter w(textio::units().console());
@@ -47,11 +49,12 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
   compute_conic_points(loop.N3, ring.Delta, glob.Qe, ring.Rper, ring.Vper, conic);
 
   StepRotation R{};
-  ring.endedOnTest = false;
+  IterationVerdict& verdict = ring.verdict;
+  verdict = IterationVerdict{};
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
     double angZ = ring.okf * ring.Delta;
-    double angX = ring.Delta * par.Ctilt;
+    double angX = ring.Delta * loop.Ctilt;
     R = StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
     double residual = closing_residual(conic, loop.N3, R);
 
@@ -70,12 +73,19 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
     // Relative change, divided by okf2 with its sign.
     ring.dokf = std::fabs(ring.okf2 - ring.okf1) / ring.okf2;
     if (ring.dokf <= par.EPS) {
-      ring.endedOnTest = true;
+      verdict.endedOnTest = true;
       break;
     }
     // Secant rule on the closing residual.
     ring.okf = ring.okf2 - ((ring.okf2 - ring.okf1) * ring.res2) / (ring.res2 - ring.res1);
   }
+  // The iteration's own test divides by okf2 with its sign, so a negative okf2 passes it
+  // however far the ring is from closing; the ring is closed only when the unsigned change
+  // is within EPS too. okf2 is not zero after a completed iteration.
+  verdict.lastStepReached = ring.I1m == kMaxSteps;
+  verdict.change = std::fabs(ring.okf2 - ring.okf1) / std::fabs(ring.okf2);
+  verdict.closed = verdict.endedOnTest && verdict.change <= par.EPS;
+  verdict.seam = std::fabs(ring.res2) / ring.Rper;
   build_ring_states(loop, ring, conic, R, path, progress);
   return true;
 }

@@ -106,12 +106,12 @@ RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int 
   return {reads.values, reads.N3FromTable};
 }
 
-void take_ring_table_values(const RingTableValues& values, Parameters& par, RingLoop& loop, Ring& ring) {
+void take_ring_table_values(const RingTableValues& values, RingLoop& loop, Ring& ring) {
   const TableFields& v = values.items;
   if (v.has(kTableIrtb)) loop.Irtb = v.Irtb;
   if (v.has(kTableN3)) loop.N3 = v.N3;
   if (v.has(kTableOkf)) ring.okf = v.okf;
-  if (v.has(kTableCtilt)) par.Ctilt = v.Ctilt;
+  if (v.has(kTableCtilt)) loop.Ctilt = v.Ctilt;
   if (v.has(kTableRring)) ring.Rring = v.Rring;
   if (v.has(kTableMbr)) loop.Mbr = v.Mbr;
   ring.ringN3FromTable = values.N3FromTable;

@@ -25,9 +25,9 @@ struct RingTableValues {
 RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int Iring, std::int32_t N3,
                                 RingTableState& table);
 
-// The values the table gave into the variables of the same names: the tilt coefficient
+// The values the table gave into the variables of the same names: the tilt in force
 // for this ring and the later ones, the ring number, body count and mass in force, the
 // ring's starting coefficient and semi-major axis.
-void take_ring_table_values(const RingTableValues& values, Parameters& par, RingLoop& loop, Ring& ring);
+void take_ring_table_values(const RingTableValues& values, RingLoop& loop, Ring& ring);
 
 }  // namespace korvane2

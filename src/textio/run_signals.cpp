@@ -2,6 +2,8 @@
 // the run is to end uses only write, close, unlink and _exit: the fault handler writes the
 // M report, the waiting thread one line saying what became of the initial-data file; both
 // write out the units and end the process.
+// Byte-frozen: the "M" reports and the interrupt messages are the program's own bytes;
+// tests hold them.
 #include "textio/run_signals.hpp"
 
 #include <fenv.h>

@@ -1,5 +1,7 @@
 // Units, files and the console: how opening, writing, reading and closing a unit act on
 // its file, and the input/output run-time failure reports.
+// Byte-frozen: the run-time failure reports and the console question are the program's
+// own bytes; tests hold them.
 #include "textio/units.hpp"
 
 #include "textio/file_names.hpp"
