@@ -7,7 +7,7 @@
 #include "state/unit_numbers.hpp"
 #include "textio/text12.hpp"
 #include "textio/free_format_writer.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -23,8 +23,8 @@ void write_echo(textio::LineSink& sink, const Parameters& par) {
 
 }  // namespace
 
-void write_input_error_report(const FileNames& names, const Parameters& par) {
-  auto& table = textio::units();
+void write_input_error_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par) {
+  auto& table = ctx.units;
   write_echo(table.console(), par);
   table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::OpenStatus::kNone, false);
   write_echo(*table.unit(kReportUnit), par);

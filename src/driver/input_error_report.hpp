@@ -3,11 +3,12 @@
 #pragma once
 
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
 // Writes the echo to the console, then to the report file (unit 3, opened and closed
 // here). Standard error stays empty: `korvane2-inspect --params` names the failed field.
-void write_input_error_report(const FileNames& names, const Parameters& par);
+void write_input_error_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par);
 
 }  // namespace korvane2

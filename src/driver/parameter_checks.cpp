@@ -1,14 +1,13 @@
-// Refusal of parameter values the construction cannot use, each with one line on
-// standard error naming the parameter, its line, its value and what would be accepted.
+// Refusal of parameter values the construction cannot use, each with one line on the
+// run's diagnostics (standard error for korvane2) naming the parameter, its line, its
+// value and what would be accepted.
 #include "driver/parameter_checks.hpp"
-
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "textio/text12.hpp"
 #include "textio/file_names.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -17,10 +16,11 @@ namespace {
 // The first column of a value's field in the parameter file.
 constexpr std::size_t kFieldColumn = 60;
 
-void refuse(const std::string& what) {
-  std::string line = "korvane2: " + what + "\n";
-  textio::write_all(STDERR_FILENO, line.data(), line.size());
-}
+// The refusals of a check, one line each on the run's diagnostics.
+struct Refusals {
+  textio::OutputChannel& diagnostics;
+  void operator()(const std::string& what) const { diagnostics.write("korvane2: " + what + "\n"); }
+};
 
 std::string real_text(double v) {
   char buf[40];
@@ -30,7 +30,8 @@ std::string real_text(double v) {
 
 }  // namespace
 
-bool check_output_names(const FileNames& names) {
+bool check_output_names(textio::RunContext& ctx, const FileNames& names) {
+  const Refusals refuse{ctx.diagnostics};
   struct Named {
     const Text12* name;
     const char* role;
@@ -39,11 +40,11 @@ bool check_output_names(const FileNames& names) {
   const Named others[] = {{&names.fnPar, "parameter file"}, {&names.fnInp, "ring table"}, {&names.fnErr, "report file"}};
   for (const Named& output : outputs) {
     const std::string name = textio::trim_name(textio::view(*output.name));
-    const textio::FileIdentity id = textio::identify_file(name);
+    const textio::FileIdentity id = textio::identify_file(ctx.files, name);
     for (const Named& other : others) {
       if (other.name == output.name) break;
       const std::string otherName = textio::trim_name(textio::view(*other.name));
-      if (textio::same_file(id, textio::identify_file(otherName))) {
+      if (textio::same_file(id, textio::identify_file(ctx.files, otherName))) {
         refuse(std::string("the ") + output.role + " \"" + name + "\" is refused: it is the " + other.role + " \"" +
                otherName + "\" under another name; replace the link or the file");
         return false;
@@ -53,11 +54,13 @@ bool check_output_names(const FileNames& names) {
   return true;
 }
 
-bool check_initial_data_name(const FileNames& names, const std::string& name, const std::string& origin) {
-  const textio::FileIdentity id = textio::identify_file(name);
+bool check_initial_data_name(textio::RunContext& ctx, const FileNames& names, const std::string& name,
+                             const std::string& origin) {
+  const Refusals refuse{ctx.diagnostics};
+  const textio::FileIdentity id = textio::identify_file(ctx.files, name);
   for (const Text12* other : {&names.fnPar, &names.fnInp, &names.fnErr, &names.fnOut}) {
     std::string otherName = textio::trim_name(textio::view(*other));
-    if (textio::same_file(id, textio::identify_file(otherName))) {
+    if (textio::same_file(id, textio::identify_file(ctx.files, otherName))) {
       refuse(origin + ": the initial-data file name \"" + name + "\" is refused: it would replace \"" + otherName +
              "\"; give a name other than Korvane2.dat, rngtbinp.dat, Korvane2Err and rngtbout.dat");
       return false;
@@ -66,7 +69,8 @@ bool check_initial_data_name(const FileNames& names, const std::string& name, co
   return true;
 }
 
-bool check_parameters(const FileNames& names, const Parameters& par) {
+bool check_parameters(textio::RunContext& ctx, const FileNames& names, const Parameters& par) {
+  const Refusals refuse{ctx.diagnostics};
   if (par.NRing < 1) {
     refuse("Korvane2.dat line 1: NRing = " + std::to_string(par.NRing) +
            " is refused: the number of rings must be at least 1");
@@ -89,7 +93,7 @@ bool check_parameters(const FileNames& names, const Parameters& par) {
     return false;
   }
   std::string name = textio::trim_name(textio::view(par.fnIni));
-  if (!name.empty()) return check_initial_data_name(names, name, "Korvane2.dat line 17 (fnIni)");
+  if (!name.empty()) return check_initial_data_name(ctx, names, name, "Korvane2.dat line 17 (fnIni)");
   return true;
 }
 

@@ -7,22 +7,24 @@
 #include <string>
 
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
 // True when neither the report file nor the ring summary file is, or leads by a symbolic
 // link to, the parameter file, the ring table or the other one; otherwise writes one line
-// on standard error.
-bool check_output_names(const FileNames& names);
+// on the diagnostics.
+bool check_output_names(textio::RunContext& ctx, const FileNames& names);
 
 // Checks NRing, N30, Ecc and fnIni (no control character; a non-blank name usable) in
-// file order; at the first refusal writes one line on standard error and returns false.
-bool check_parameters(const FileNames& names, const Parameters& par);
+// file order; at the first refusal writes one line on the diagnostics and returns false.
+bool check_parameters(textio::RunContext& ctx, const FileNames& names, const Parameters& par);
 
 // True when the trimmed name may be used for the initial-data file: it reaches neither the
 // parameter file, the ring table, the report file nor the ring summary file, symbolic
 // links followed both ways (the same existing file, or the same place for files still
-// to be created). Otherwise writes one line on standard error naming `origin`.
-bool check_initial_data_name(const FileNames& names, const std::string& name, const std::string& origin);
+// to be created). Otherwise writes one line on the diagnostics naming `origin`.
+bool check_initial_data_name(textio::RunContext& ctx, const FileNames& names, const std::string& name,
+                             const std::string& origin);
 
 }  // namespace korvane2

@@ -10,7 +10,7 @@
 #include "state/unit_numbers.hpp"
 #include "textio/fixed_column_reader.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -36,8 +36,8 @@ void assign_file_names(FileNames& names) {
   names.fnInp = textio::make_text12("rngtbinp.dat");
 }
 
-bool read_parameters(const FileNames& names, Parameters& par, ParameterReadFailure& failure) {
-  auto& table = textio::units();
+bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure) {
+  auto& table = ctx.units;
   table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::OpenStatus::kOld, false);
   textio::CharSource& in = *table.unit(kParameterUnit);
   for (int line = 1; line <= kParameterLineCount; ++line) {

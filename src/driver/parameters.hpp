@@ -6,6 +6,7 @@
 
 #include "state/run_state.hpp"
 #include "textio/char_source.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -33,7 +34,7 @@ ParameterLineReading read_parameter_line(textio::CharSource& source, int line, P
 // Opens unit 1, reads the eighteen lines and closes unit 1. Returns false at the first
 // failed step of any line (unit 1 then stays open), with `failure` describing it; the
 // lines before it have set their parameters.
-bool read_parameters(const FileNames& names, Parameters& par, ParameterReadFailure& failure);
+bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure);
 
 // Sets the constants.
 void set_constants(Constants& con);

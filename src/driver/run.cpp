@@ -32,9 +32,10 @@
 #include "structure/structure_warnings.hpp"
 #include "state/run_state.hpp"
 #include "state/unit_numbers.hpp"
+#include "textio/free_format_writer.hpp"
+#include "textio/run_context.hpp"
 #include "textio/run_signals.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 
@@ -74,48 +75,60 @@ bool iterate_ring_showing_progress(const RunState& s, int Iring, Ring& ring) {
   return iterate_ring(s.par, s.glob, s.loop, ring, KernelPath::kAuto, &progress);
 }
 
+// The console line of the iteration stop.
+void report_zero_coefficient(textio::RunContext& ctx, double okf2) {
+  textio::FreeFormatWriter w(ctx.units.console());
+  w.begin_record();
+  w.put_text("Error okf2 = ");  // byte-frozen
+  w.put_double(okf2);
+  w.end_record();
+}
+
 // The ring loop; false when the iteration of a ring stopped the run.
-bool build_rings(RunState& s) {
+bool build_rings(textio::RunContext& ctx, RunState& s) {
   start_ring_loop(s.par, s.glob, s.loop);
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
+    take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
-    if (!iterate_ring_showing_progress(s, Iring, s.ring)) return false;
-    check_ring_closure(s.par, s.ring, Iring, s.loop);
+    if (!iterate_ring_showing_progress(s, Iring, s.ring)) {
+      report_zero_coefficient(ctx, s.ring.okf2);
+      return false;
+    }
+    check_ring_closure(ctx.warnings, s.par, s.ring, Iring, s.loop);
     place_ring(s.par, s.loop, s.ring, Iring, s.str);
     measure_ring_distances(Iring, s.loop, s.ring);
-    write_ring_reports(s.par, s.loop, s.ring, Iring);
+    write_ring_reports(ctx, s.par, s.loop, s.ring, Iring);
   }
   return true;
 }
 
-int run_phases(RunState& s) {
+int run_phases(textio::RunContext& ctx, RunState& s) {
   assign_file_names(s.names);
-  if (!check_output_names(s.names)) return kExitUnusableInput;
+  if (!check_output_names(ctx, s.names)) return kExitUnusableInput;
   ParameterReadFailure failure;
-  if (!read_parameters(s.names, s.par, failure)) {
-    write_input_error_report(s.names, s.par);
+  if (!read_parameters(ctx, s.names, s.par, failure)) {
+    write_input_error_report(ctx, s.names, s.par);
     return kExitUnusableInput;
   }
-  if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
+  if (!check_parameters(ctx, s.names, s.par)) return kExitUnusableInput;
   set_constants(s.con);
   derive_global_quantities(s.par, s.con, s.glob);
-  open_report_files(s.names);
+  open_report_files(ctx, s.names);
 
-  if (!build_rings(s)) return kExitIterationStop;
-  close_ring_summary();
+  if (!build_rings(ctx, s)) return kExitIterationStop;
+  close_ring_summary(ctx);
   convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
   bring_into_frame(s.par, s.con, s.loop, s.str);
-  warn_about_structure(s.loop, s.str);
-  write_structure_report(s.names, s.par, s.loop, s.str);
-  close_report_file();
+  warn_about_structure(ctx.warnings, s.loop, s.str);
+  write_structure_report(ctx, s.names, s.par, s.loop, s.str);
+  close_report_file(ctx);
 
-  std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
+  std::string name = ctx.units.resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
   if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
-      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
+      !check_initial_data_name(ctx, s.names, name, "the initial-data file name given for a blank line 17"))
     return kExitUnusableInput;
-  write_initial_data_file(s.par, s.con, s.loop, s.str, name);
+  write_initial_data_file(ctx, s.par, s.con, s.loop, s.str, name);
   return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
 }
 
@@ -143,22 +156,23 @@ int run(int argc, char** argv) {
     }
   }
 
-  auto& table = textio::units();
-  table.set_arguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  textio::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  textio::RunContext ctx(textio::FileStore::current_directory(), console, diagnostics,
+                         std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO);
   int status;
   try {
-    textio::install_run_signals();
+    textio::install_run_signals(ctx.units);
     start_worker_threads();
     auto state = std::make_unique<RunState>();
-    status = run_phases(*state);
+    status = run_phases(ctx, *state);
   } catch (const textio::RunTermination& end) {
+    ctx.diagnostics.write(end.message);
     status = end.status;
   } catch (const std::bad_alloc&) {
-    const char message[] = "korvane2: not enough memory for the structure of this run\n";
-    textio::write_all(STDERR_FILENO, message, sizeof message - 1);
+    ctx.diagnostics.write("korvane2: not enough memory for the structure of this run\n");
     status = kExitRunTimeFailure;
   }
-  table.end_run(status == kExitComplete || status == kExitFlawedStructure);
+  ctx.units.end_run(status == kExitComplete || status == kExitFlawedStructure);
   textio::remove_run_signals();
   return status;
 }

@@ -41,7 +41,7 @@ std::string fault_report(const std::string& err) {
 
 }  // namespace
 
-FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& compute) {
+FaultPrediction predict_arithmetic_fault(textio::UnitTable& units, const std::function<void(int& stage)>& compute) {
   FaultPrediction prediction;
   void* page = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return prediction;
@@ -59,7 +59,7 @@ FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& 
     ::close(pipeFds[1]);
     int status = 0;
     try {
-      textio::install_run_signals();
+      textio::install_run_signals(units);
       compute(*stage);
     } catch (...) {
       status = kOtherEnd;

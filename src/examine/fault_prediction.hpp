@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "textio/units.hpp"
+
 namespace korvane2::examine {
 
 struct FaultPrediction {
@@ -19,6 +21,6 @@ struct FaultPrediction {
 // Runs `compute` in a child process; it advances `stage` as it goes. Whatever else the
 // computation writes to standard error, and however else it ends, is not part of the
 // prediction.
-FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& compute);
+FaultPrediction predict_arithmetic_fault(textio::UnitTable& units, const std::function<void(int& stage)>& compute);
 
 }  // namespace korvane2::examine

@@ -2,7 +2,7 @@
 // parameter phase itself for the values, then runs the ring start and quantities only.
 #include "examine/parameter_dry_run.hpp"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -32,7 +33,7 @@
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2::examine {
 
@@ -81,34 +82,10 @@ std::string value_text(const Parameters& par, int line) {
   });
 }
 
-// Runs in the parameter file's directory for as long as it lives, as a run would.
-class RunDirectory {
- public:
-  explicit RunDirectory(const std::filesystem::path& dir) {
-    if (dir.empty()) return;
-    saved_ = ::open(".", O_RDONLY | O_DIRECTORY);
-    ok_ = saved_ >= 0 && ::chdir(dir.c_str()) == 0;
-  }
-  ~RunDirectory() {
-    if (saved_ < 0) return;
-    // Back to where the inspector started; if that directory has gone, there is nowhere
-    // else to go.
-    const int back = ::fchdir(saved_);
-    static_cast<void>(back);
-    ::close(saved_);
-  }
-  RunDirectory(const RunDirectory&) = delete;
-  RunDirectory& operator=(const RunDirectory&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  int saved_ = -1;
-  bool ok_ = true;
-};
-
 // Ends the unit table's use by the dry run whichever way it ends.
 struct UnitsClosed {
-  ~UnitsClosed() { textio::units().end_run(true); }
+  textio::UnitTable& units;
+  ~UnitsClosed() { units.end_run(true); }
 };
 
 // The stages of the computations a dry run foretells the faults of: ring Iring's start,
@@ -120,12 +97,12 @@ int units_stage(const RunState& s) { return s.par.NRing + 1; }
 // ring's start, table record and quantities, then the structure units and the frame with
 // the bodies' radii, on a stand-in structure of the central body and one body of each
 // ring at the origin (the units and the radii depend on the masses only).
-void compute_without_iteration(RunState& s, int& stage) {
+void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage) {
   std::vector<double> ringMasses;
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
+    take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
     ringMasses.push_back(s.loop.Mbr);
   }
@@ -153,7 +130,7 @@ std::string indented(const std::string& report) {
 
 // The rings as start_ring, read_ring_table and compute_ring_quantities leave them, up to
 // the ring whose quantities a run stops at.
-int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
+int show_rings(textio::RunContext& ctx, RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
   out << section(tableExists ? "Rings as a run will build them (with the ring table rngtbinp.dat)"
                              : "Rings as a run will build them (no ring table rngtbinp.dat: all from the parameter file)");
   const char* const titles[] = {"ring", "bodies", "semi-major axis (m)", "(AU)", "body mass (kg)", "okf (start)",
@@ -179,7 +156,7 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
       return 2;
     }
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    const RingTableValues table = read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table);
+    const RingTableValues table = read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table);
     take_ring_table_values(table, s.loop, s.ring);
     const bool okfTable = table.items.has(kTableOkf), RringTable = table.items.has(kTableRring);
     ctiltFromTable = ctiltFromTable || table.items.has(kTableCtilt);
@@ -249,12 +226,17 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   const LineReadings readings = read_lines(bytes);
   const std::vector<std::string_view> rawLines = split_lines(bytes);
 
-  RunDirectory directory(file.parent_path());
-  if (!directory.ok()) {
+  // The parameter file's directory is the run directory, where a run would look for the
+  // ring table.
+  std::optional<textio::FileStore> files = textio::FileStore::directory(
+      file.parent_path().empty() ? std::string(".") : file.parent_path().string());
+  if (!files) {
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  UnitsClosed closeUnits;
+  textio::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  textio::RunContext ctx(std::move(*files), console, diagnostics, {}, -1);
+  UnitsClosed closeUnits{ctx.units};
   auto state = std::make_unique<RunState>();
   RunState& s = *state;
   assign_file_names(s.names);
@@ -263,8 +245,9 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   ParameterReadFailure failure;
   bool complete = false;
   try {
-    complete = read_parameters(s.names, s.par, failure);
-  } catch (const textio::RunTermination&) {
+    complete = read_parameters(ctx, s.names, s.par, failure);
+  } catch (const textio::RunTermination& stop) {
+    ctx.diagnostics.write(stop.message);
     err << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
     return 2;
   }
@@ -312,19 +295,22 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     return 2;
   }
   out.flush();
-  if (!check_parameters(s.names, s.par)) {
+  if (!check_parameters(ctx, s.names, s.par)) {
     out << "A run refuses this parameter file (the reason is on standard error) and ends with exit status 2.\n";
     return 2;
   }
   set_constants(s.con);
   derive_global_quantities(s.par, s.con, s.glob);
   start_ring_loop(s.par, s.glob, s.loop);
-  const bool tableExists = std::filesystem::exists(textio::trim_name(textio::view(s.names.fnInp)));
+  struct stat tableStat;
+  const bool tableExists = ctx.files.stat(textio::trim_name(textio::view(s.names.fnInp)), tableStat) == 0;
   out.flush();
-  const FaultPrediction fault = predict_arithmetic_fault([&s](int& stage) { compute_without_iteration(s, stage); });
+  const FaultPrediction fault = predict_arithmetic_fault(
+      ctx.units, [&ctx, &s](int& stage) { compute_without_iteration(ctx, s, stage); });
   try {
-    return show_rings(s, out, tableExists, fault);
+    return show_rings(ctx, s, out, tableExists, fault);
   } catch (const textio::RunTermination& stop) {
+    ctx.diagnostics.write(stop.message);
     out << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
     return 2;
   }

@@ -3,18 +3,18 @@
 
 #include "state/unit_numbers.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-void open_report_files(const FileNames& names) {
-  auto& table = textio::units();
+void open_report_files(textio::RunContext& ctx, const FileNames& names) {
+  auto& table = ctx.units;
   table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::OpenStatus::kNone, false);
   table.open_unit(kSummaryUnit, textio::trim_name(textio::view(names.fnOut)), textio::OpenStatus::kNone, false);
 }
 
-void close_ring_summary() { textio::units().close_unit(kSummaryUnit); }
+void close_ring_summary(textio::RunContext& ctx) { ctx.units.close_unit(kSummaryUnit); }
 
-void close_report_file() { textio::units().close_unit(kReportUnit); }
+void close_report_file(textio::RunContext& ctx) { ctx.units.close_unit(kReportUnit); }
 
 }  // namespace korvane2

@@ -8,7 +8,7 @@
 #include "state/unit_numbers.hpp"
 #include "textio/edited_row.hpp"
 #include "textio/free_format_writer.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -21,8 +21,9 @@ void write_state_table(textio::LineSink& out, const RingLoop& loop, const Ring& 
 
 }  // namespace
 
-void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring) {
-  textio::Unit& report = *textio::units().unit(kReportUnit);
+void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const RingLoop& loop, const Ring& ring,
+                        int Iring) {
+  textio::Unit& report = *ctx.units.unit(kReportUnit);
   textio::FreeFormatWriter w(report);
 
   w.begin_record();
@@ -67,7 +68,7 @@ void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring&
   w.put_double(ring.okf1);
   w.end_record();
 
-  textio::FreeFormatWriter summary(*textio::units().unit(kSummaryUnit));
+  textio::FreeFormatWriter summary(*ctx.units.unit(kSummaryUnit));
   summary.begin_record();
   summary.put_integer(Iring);
   summary.put_integer(loop.N3);

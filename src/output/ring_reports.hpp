@@ -3,9 +3,11 @@
 #pragma once
 
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring);
+void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const RingLoop& loop, const Ring& ring,
+                        int Iring);
 
 }  // namespace korvane2

@@ -7,7 +7,7 @@
 #include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -28,8 +28,9 @@ void triple_record(textio::FreeFormatWriter& w, const Triple& v) {
 
 }  // namespace
 
-void write_structure_report(const FileNames& names, const Parameters& par, const RingLoop& loop, const Structure& str) {
-  textio::FreeFormatWriter w(*textio::units().unit(kReportUnit));
+void write_structure_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par,
+                            const RingLoop& loop, const Structure& str) {
+  textio::FreeFormatWriter w(*ctx.units.unit(kReportUnit));
   text_record(w, "******  Parameters of all structure   ******");
 
   w.begin_record();

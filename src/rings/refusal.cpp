@@ -1,17 +1,13 @@
-// One line on standard error naming the ring and why it cannot be built; the records of
+// The refusal names the ring and why it cannot be built (one line for the diagnostics); the records of
 // the rings before it stay in their files.
 #include "rings/refusal.hpp"
 
-#include <unistd.h>
-
-#include "textio/units.hpp"
+#include "textio/run_termination.hpp"
 
 namespace korvane2 {
 
 void refuse_ring(int Iring, const std::string& why) {
-  std::string line = "korvane2: ring " + std::to_string(Iring) + ": " + why + "\n";
-  textio::write_all(STDERR_FILENO, line.data(), line.size());
-  throw textio::RunTermination{textio::kExitUnusableInput};
+  throw textio::RunTermination{textio::kExitUnusableInput, "korvane2: ring " + std::to_string(Iring) + ": " + why + "\n"};
 }
 
 }  // namespace korvane2

@@ -8,7 +8,7 @@
 
 namespace korvane2 {
 
-void check_ring_closure(const Parameters& par, const Ring& ring, int Iring, RingLoop& loop) {
+void check_ring_closure(textio::Warnings& warnings, const Parameters& par, const Ring& ring, int Iring, RingLoop& loop) {
   const IterationVerdict& verdict = ring.verdict;
   if (verdict.closed) return;
   const double change = verdict.change;
@@ -26,7 +26,7 @@ void check_ring_closure(const Parameters& par, const Ring& ring, int Iring, Ring
                           warning_number(change) + ")";
   const std::string advice = verdict.endedOnTest ? "start okf0 (line 9, or the ring table) near a positive root"
                                            : "start okf0 (line 9, or the ring table) nearer a root or raise EPS (line 11)";
-  textio::warn(where + " is not closed: " + how + "; its closing point is " +
+  warnings.warn(where + " is not closed: " + how + "; its closing point is " +
                warning_number(verdict.seam) + " Rper off the x-z plane; " + advice);
 }
 

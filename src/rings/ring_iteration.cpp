@@ -2,14 +2,11 @@
 // N3 times by the step rotation, the same operations in the same order as a full sweep
 // of the ring performs for that column. Only the coefficient that ends the iteration has
 // every ring state built, once.
-// Byte-frozen: "Error okf2 = " is the console's own bytes; tests hold it.
 #include "rings/ring_iteration.hpp"
 
 #include <cmath>
 
 #include "rings/conic_points.hpp"
-#include "textio/free_format_writer.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 
@@ -18,14 +15,6 @@ namespace {
 // The single-precision value of 1.05, widened to double.
 constexpr double kFirstStepFactor = 1.0499999523162842;
 constexpr std::int32_t kMaxSteps = 20;
-
-void report_zero_coefficient(double okf2) {
-  textio::FreeFormatWriter w(textio::units().console());
-  w.begin_record();
-  w.put_text("Error okf2 = ");
-  w.put_double(okf2);
-  w.end_record();
-}
 
 void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& conic, const StepRotation& R, KernelPath path,
                        textio::ProgressLine* progress) {
@@ -66,10 +55,7 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
       ring.okf = ring.okf * kFirstStepFactor;
       continue;
     }
-    if (ring.okf2 == 0.0) {
-      report_zero_coefficient(ring.okf2);
-      return false;
-    }
+    if (ring.okf2 == 0.0) return false;
     // Relative change, divided by okf2 with its sign.
     ring.dokf = std::fabs(ring.okf2 - ring.okf1) / ring.okf2;
     if (ring.dokf <= par.EPS) {

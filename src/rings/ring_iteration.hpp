@@ -8,8 +8,8 @@
 
 namespace korvane2 {
 
-// Returns false after writing "Error okf2 = " on the console when a step's coefficient
-// is zero; the run then stops. The final build of the ring states counts its turns on
+// Returns false when a step's coefficient okf2 is zero: the run then stops with
+// "Error okf2 = " on the console. The final build of the ring states counts its turns on
 // `progress`, if given.
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
                   KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);

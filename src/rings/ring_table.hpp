@@ -7,6 +7,7 @@
 
 #include "rings/ring_table_records.hpp"
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -22,8 +23,8 @@ struct RingTableValues {
 // An unreadable field is warned about once per table line, and a table that ends after
 // the records of a pass from its top (ring k + 1 of a table of k records) once in the
 // run.
-RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int Iring, std::int32_t N3,
-                                RingTableState& table);
+RingTableValues read_ring_table(textio::RunContext& ctx, const FileNames& names, std::int32_t NRing, int Iring,
+                                std::int32_t N3, RingTableState& table);
 
 // The values the table gave into the variables of the same names: the tilt in force
 // for this ring and the later ones, the ring number, body count and mass in force, the

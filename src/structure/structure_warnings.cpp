@@ -17,14 +17,14 @@ std::string bodies_text(const BodyPairs& p) {
 
 }  // namespace
 
-void warn_about_structure(const RingLoop& loop, Structure& str) {
+void warn_about_structure(textio::Warnings& warnings, const RingLoop& loop, Structure& str) {
   using textio::warning_number;
   const BodyPlaces bodies{str.Xs, str.Mb, str.Rad, loop.NB};
 
   const BodyPairs same = find_same_place_pairs(bodies);
   str.samePlacePairs = same.count;
   if (same.count > 0)
-    textio::warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
+    warnings.warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
                  " of bodies at the same place (apart by at most " + warning_number(kSamePlace) +
                  " of their distance from the barycentre), for instance " + bodies_text(same) + " at distance " +
                  warning_number(same.distance) +
@@ -37,7 +37,7 @@ void warn_about_structure(const RingLoop& loop, Structure& str) {
     const std::string count = overlaps.count > kOverlapCountLimit
                                   ? "more than " + std::to_string(kOverlapCountLimit) + " pairs"
                                   : std::to_string(overlaps.count) + (overlaps.count == 1 ? " pair" : " pairs");
-    textio::warn(count + " of bodies closer than the sum of their radii, the closest found " + bodies_text(overlaps) +
+    warnings.warn(count + " of bodies closer than the sum of their radii, the closest found " + bodies_text(overlaps) +
                  " at distance " + warning_number(overlaps.distance) + " with radii adding up to " +
                  warning_number(str.Rad[overlaps.i] + str.Rad[overlaps.j]) +
                  " (length units of the file); raise the density Rho (line 15) or spread the bodies further apart");

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "textio/units.hpp"
+#include "textio/output_channel.hpp"
 
 namespace korvane2::textio {
 

@@ -17,7 +17,6 @@
 #include <mutex>
 #include <new>
 
-#include "textio/interrupt_hold.hpp"
 #include "textio/units.hpp"
 
 namespace korvane2::textio {
@@ -40,6 +39,7 @@ sigset_t interrupt_signals() {
 
 struct Installed {
   bool active = false;
+  UnitTable* table = nullptr;  // the units of the run the signals end
   pthread_t waiter{};
   sigset_t mask{};
   struct sigaction fault {};
@@ -75,16 +75,16 @@ void on_arithmetic_fault(int, siginfo_t* info, void*) {
       break;
   }
   write_text(report);
-  units().emergency_flush(true);
+  installed.table->emergency_flush(true);
   _exit(1);
 }
 
 // `settled`: no unit is being changed, and none will be, since the gate stays taken.
 [[noreturn]] void end_on_interrupt(int signal, bool settled) {
   claim_the_end();
-  units().emergency_flush(settled);
+  installed.table->emergency_flush(settled);
   write_text(signal == SIGINT ? "korvane2: interrupted (SIGINT); " : "korvane2: terminated (SIGTERM); ");
-  write_text(units().replaced_file_outcome());
+  write_text(installed.table->replaced_file_outcome());
   write_text("\n");
   _exit(128 + signal);
 }
@@ -102,7 +102,7 @@ bool is_stop_request(const siginfo_t& info) {
 // meanwhile (a write that cannot finish, to a pipe nobody reads) ends the wait: false.
 bool wait_until_settled(const sigset_t& set) {
   for (;;) {
-    if (unit_gate().try_lock_for(kSettlePoll)) return true;
+    if (installed.table->gate().try_lock_for(kSettlePoll)) return true;
     siginfo_t info;
     const timespec now{0, 0};
     if (::sigtimedwait(&set, &info, &now) > 0 && !is_stop_request(info)) return false;
@@ -122,7 +122,8 @@ void* wait_for_interrupts(void*) {
 
 }  // namespace
 
-void install_run_signals() {
+void install_run_signals(UnitTable& table) {
+  installed.table = &table;
   const sigset_t set = interrupt_signals();
   sigset_t mask;
   pthread_sigmask(SIG_BLOCK, &set, &mask);
@@ -167,7 +168,7 @@ void remove_run_signals() {
   const timespec now{0, 0};
   const int signal = ::sigtimedwait(&set, &info, &now);
   if (signal > 0) {
-    unit_gate().lock();
+    installed.table->gate().lock();
     end_on_interrupt(signal, true);
   }
   installed.active = false;

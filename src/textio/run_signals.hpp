@@ -7,14 +7,16 @@
 // the file-size limit fails like any other write.
 #pragma once
 
+#include "textio/units.hpp"
+
 namespace korvane2::textio {
 
 // Enables the three floating-point traps for the calling thread, installs the SIGFPE
-// handler, ignores SIGXFSZ, blocks SIGINT and SIGTERM and starts the thread that waits
+// handler (both act on the units of `table`), ignores SIGXFSZ, blocks SIGINT and SIGTERM and starts the thread that waits
 // for them. Threads started later (the OpenMP workers) inherit the traps and the blocked
 // signals, so this comes before any of them is started. Throws std::bad_alloc, with
 // nothing changed, when the waiting thread cannot be started.
-void install_run_signals();
+void install_run_signals(UnitTable& table);
 
 // Stops the waiting thread (acting on an interrupt that arrived meanwhile), disables the
 // traps and puts back the signal mask and the handlers in force before the run.

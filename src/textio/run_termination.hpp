@@ -1,6 +1,8 @@
 // How a run ends: its exit statuses, and the exception that carries one out of the
-// phases once the run-time failure report or a refusal has been written.
+// phases with the run-time failure report or the refusal.
 #pragma once
+
+#include <string>
 
 namespace korvane2::textio {
 
@@ -14,10 +16,12 @@ enum ExitStatus : int {
   kExitFlawedStructure = 4,
 };
 
-// Thrown after a run-time failure report or a refusal has been written: the run ends
-// with `status` once the end-of-run processing has closed the units.
+// Thrown at a run-time failure or a refusal: the run writes `message` (the report or
+// the refusal, if not written already) on its diagnostics and ends with `status` once the
+// end-of-run processing has closed the units.
 struct RunTermination {
   int status;
+  std::string message;
 };
 
 }  // namespace korvane2::textio

@@ -5,7 +5,6 @@
 #include "textio/units.hpp"
 
 #include "textio/file_names.hpp"
-#include "textio/interrupt_hold.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,19 +23,6 @@ bool is_blank(char c) { return c == ' '; }
 
 }  // namespace
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string trim_name(std::string_view name) {
   std::size_t b = 0, e = name.size();
   while (b < e && is_blank(name[b])) ++b;
@@ -46,8 +32,9 @@ std::string trim_name(std::string_view name) {
 
 // ---------------------------------------------------------------------------- Unit
 
-Unit::Unit(int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement)
+Unit::Unit(UnitTable& table, int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement)
     : CharSource(1 << 16),
+      table_(table),
       number_(number),
       name_(std::move(name)),
       fd_(fd),
@@ -60,7 +47,7 @@ Unit::~Unit() {
 }
 
 void Unit::discard_temporary() const {
-  if (writes_through_temporary()) ::unlink(replacement_.temporary.c_str());
+  if (writes_through_temporary()) table_.files().unlink(replacement_.temporary);
 }
 
 long Unit::refill(char* buf, std::size_t cap) {
@@ -81,16 +68,16 @@ void Unit::start_writing() {
     struct stat st;
     // Devices and pipes cannot be cut; only a regular file that refuses is a failure.
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-      units().io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
+      table_.io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
   }
   ::lseek(fd_, 0, SEEK_SET);
   if (replacement_.guarded && !writes_through_temporary())
-    units().note_replaced_file(replacement_.earlierFile ? ReplacedFile::kOverwrittenIncomplete
+    table_.note_replaced_file(replacement_.earlierFile ? ReplacedFile::kOverwrittenIncomplete
                                                         : ReplacedFile::kIncomplete);
 }
 
 void Unit::write_bytes(const char* data, std::size_t size) {
-  InterruptHold hold;
+  InterruptHold hold(table_.gate());
   if (!writing_) start_writing();
   while (size > 0) {
     std::size_t room = kBufferSize - outLen_;
@@ -100,19 +87,19 @@ void Unit::write_bytes(const char* data, std::size_t size) {
     data += n;
     size -= n;
     if (outLen_ == kBufferSize && !flush())
-      units().io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
+      table_.io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
   }
 }
 
 void Unit::put_line(std::string_view line) {
-  InterruptHold hold;
+  InterruptHold hold(table_.gate());
   write_bytes(line.data(), line.size());
   write_bytes("\r\n", 2);
 }
 
 bool Unit::flush() {
   if (outLen_ == 0) return true;
-  InterruptHold hold;
+  InterruptHold hold(table_.gate());
   bool ok = write_all(fd_, out_.get(), outLen_);
   outLen_ = 0;
   if (!ok) writeFailed_ = true;
@@ -120,50 +107,47 @@ bool Unit::flush() {
 }
 
 bool Unit::close_file() {
-  InterruptHold hold;
+  InterruptHold hold(table_.gate());
   bool ok = flush();
   if (writes_through_temporary() && writing_ && ok && ::fsync(fd_) != 0) ok = false;
   if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) ok = false;
   fd_ = -1;
   if (writes_through_temporary()) {
     // Nothing written: the named file keeps its contents.
-    if (ok && writing_) ok = ::rename(replacement_.temporary.c_str(), replacement_.target.c_str()) == 0;
+    if (ok && writing_) ok = table_.files().rename(replacement_.temporary, replacement_.target) == 0;
     if (!ok || !writing_) discard_temporary();
     replacement_.temporary.clear();
   }
-  if (ok && writing_ && !writeFailed_ && replacement_.guarded) units().note_replaced_file(ReplacedFile::kWritten);
+  if (ok && writing_ && !writeFailed_ && replacement_.guarded) table_.note_replaced_file(ReplacedFile::kWritten);
   return ok;
 }
 
 // ------------------------------------------------------------------------- Console
 
 void Console::put_line(std::string_view line) {
-  InterruptHold hold;
-  if (lineOpen_) write_all(STDOUT_FILENO, "\r\n", 2);
+  InterruptHold hold(gate_);
+  if (lineOpen_) out_.write("\r\n", 2);
   // The first column is the line-control character; the system always puts a blank
   // there, which means "start on a new line", and it is not shown.
-  if (line.size() > 1) write_all(STDOUT_FILENO, line.data() + 1, line.size() - 1);
+  if (line.size() > 1) out_.write(line.data() + 1, line.size() - 1);
   lineOpen_ = true;
 }
 
 void Console::end_line() {
-  InterruptHold hold;
-  if (lineOpen_) write_all(STDOUT_FILENO, "\r\n", 2);
+  InterruptHold hold(gate_);
+  if (lineOpen_) out_.write("\r\n", 2);
   lineOpen_ = false;
 }
 
 // ----------------------------------------------------------------------- UnitTable
 
-UnitTable& units() {
-  static UnitTable table;
-  return table;
-}
-
-void UnitTable::set_arguments(std::vector<std::string> args) {
-  args_ = std::move(args);
-  nextArg_ = 0;
-  replaced_ = ReplacedFile::kNotWritten;
-}
+UnitTable::UnitTable(const FileStore& files, OutputChannel& console, OutputChannel& diagnostics,
+                     std::vector<std::string> arguments, int questionInput)
+    : files_(files),
+      diagnostics_(diagnostics),
+      console_(console, gate_),
+      args_(std::move(arguments)),
+      questionInput_(questionInput) {}
 
 namespace {
 
@@ -172,10 +156,9 @@ namespace {
 void refuse_control_characters(std::string_view given, const std::string& origin) {
   const std::size_t bad = find_control_character(given);
   if (bad == std::string_view::npos) return;
-  const std::string line = "korvane2: " + origin + ": the file name is refused: it holds " +
-                           describe_control_character(given, bad, 1) + "\n";
-  write_all(STDERR_FILENO, line.data(), line.size());
-  throw RunTermination{kExitUnusableInput};  // a name that cannot be used
+  // A name that cannot be used.
+  throw RunTermination{kExitUnusableInput, "korvane2: " + origin + ": the file name is refused: it holds " +
+                                               describe_control_character(given, bad, 1) + "\n"};
 }
 
 }  // namespace
@@ -195,12 +178,12 @@ std::string UnitTable::resolve_name(int unit, std::string_view name12) {
     console_.end_line();
     std::string question = "File name missing or blank - please enter file name\r\nUNIT " +
                            std::to_string(unit) + "? ";
-    write_all(STDOUT_FILENO, question.data(), question.size());
+    console_.channel().write(question);
     std::string answer;
     bool gotAny = false;
-    for (;;) {
+    while (questionInput_ >= 0) {
       char c;
-      ssize_t n = ::read(STDIN_FILENO, &c, 1);
+      ssize_t n = ::read(questionInput_, &c, 1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       gotAny = true;
@@ -230,18 +213,18 @@ namespace {
 // replacement, or -1 when the target is not a regular or missing file (a device or a pipe
 // is written in place) or its folder refuses a new file. A name too long to be extended
 // gets a short temporary name.
-int open_temporary_beside(const std::string& target, std::string& tempName) {
+int open_temporary_beside(const FileStore& files, const std::string& target, std::string& tempName) {
   struct stat st;
-  bool exists = ::lstat(target.c_str(), &st) == 0;
+  bool exists = files.lstat(target, st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return -1;
   std::size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   tempName = dir + "." + base + ".XXXXXX";
-  int fd = ::mkstemp(tempName.data());
+  int fd = files.make_temporary(tempName);
   if (fd < 0 && errno == ENAMETOOLONG) {
     tempName = dir + ".korvane2.XXXXXX";
-    fd = ::mkstemp(tempName.data());
+    fd = files.make_temporary(tempName);
   }
   if (fd < 0) return -1;
   // The file gets the permissions a newly created or the existing file would have.
@@ -261,14 +244,14 @@ int open_temporary_beside(const std::string& target, std::string& tempName) {
 
 int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
                          bool replaceAtomically) {
-  InterruptHold hold;
+  InterruptHold hold(gate_);
   auto fail = [&](int report, const char* message) -> int {
     if (errorBranch) return report;
     io_failure(report, "OPEN", name, message);
   };
 
   struct stat st;
-  bool exists = ::stat(name.c_str(), &st) == 0;
+  bool exists = files_.stat(name, st) == 0;
   int statErrno = errno;
   if (exists) {
     if (Unit* u = units_[unit].get(); u && u->same_file(st.st_dev, st.st_ino)) return 0;
@@ -289,12 +272,12 @@ int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, b
   Replacement replacement;
   if (replaceAtomically && status == OpenStatus::kNone) {
     replacement.guarded = true;
-    replacement.target = follow_links(name);
-    int fd = open_temporary_beside(replacement.target, replacement.temporary);
+    replacement.target = follow_links(files_, name);
+    int fd = open_temporary_beside(files_, replacement.target, replacement.temporary);
     if (fd >= 0) {
       struct stat target;
-      if (::stat(name.c_str(), &target) != 0 && ::fstat(fd, &target) != 0) target = st;
-      units_[unit] = std::make_unique<Unit>(unit, name, fd, target.st_dev, target.st_ino, std::move(replacement));
+      if (files_.stat(name, target) != 0 && ::fstat(fd, &target) != 0) target = st;
+      units_[unit] = std::make_unique<Unit>(*this, unit, name, fd, target.st_dev, target.st_ino, std::move(replacement));
       return 0;
     }
     replacement.temporary.clear();
@@ -302,11 +285,11 @@ int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, b
   }
 
   int create = status == OpenStatus::kOld ? 0 : O_CREAT;
-  int fd = ::open(name.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
+  int fd = files_.open(name, O_RDWR | create | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = files_.open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0 && (errno == EACCES || errno == EPERM))
-    fd = ::open(name.c_str(), O_WRONLY | create | O_CLOEXEC, 0666);
+    fd = files_.open(name, O_WRONLY | create | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EACCES || errno == EPERM) return fail(kReportAccessDenied, "permission to access file denied");
     if (errno == ENOENT && status == OpenStatus::kOld) return fail(kReportNotFound, "file not found");
@@ -318,12 +301,12 @@ int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, b
     ::close(fd);
     return fail(kReportBadName, "file name cannot be used");
   }
-  units_[unit] = std::make_unique<Unit>(unit, name, fd, st.st_dev, st.st_ino, std::move(replacement));
+  units_[unit] = std::make_unique<Unit>(*this, unit, name, fd, st.st_dev, st.st_ino, std::move(replacement));
   return 0;
 }
 
 void UnitTable::close_unit(int unit) {
-  InterruptHold hold;
+  InterruptHold hold(gate_);
   std::unique_ptr<Unit> u = std::move(units_[unit]);
   if (!u) return;
   if (!u->flush()) {
@@ -338,12 +321,11 @@ void UnitTable::io_failure(int report, const char* statement, const std::string&
                            const char* message) {
   std::string text = "\r\nrun-time error F" + std::to_string(report) + ": " + statement + "(" + name +
                      ")\r\n- " + message + "\r\n";
-  write_all(STDERR_FILENO, text.data(), text.size());
-  throw RunTermination{kExitRunTimeFailure};
+  throw RunTermination{kExitRunTimeFailure, text};
 }
 
 void UnitTable::end_run(bool complete) {
-  InterruptHold hold;
+  InterruptHold hold(gate_);
   for (auto& u : units_) {
     if (u && !complete) u->discard_temporary();
     if (u && (complete || !u->writes_through_temporary())) u->close_file();
@@ -353,8 +335,7 @@ void UnitTable::end_run(bool complete) {
   nextArg_ = 0;
   const ReplacedFile replaced = replaced_;
   if (!complete && (replaced == ReplacedFile::kOverwrittenIncomplete || replaced == ReplacedFile::kIncomplete)) {
-    const std::string line = std::string("korvane2: ") + replaced_file_outcome() + "\n";
-    write_all(STDERR_FILENO, line.data(), line.size());
+    diagnostics_.write(std::string("korvane2: ") + replaced_file_outcome() + "\n");
   }
 }
 
@@ -368,7 +349,8 @@ void UnitTable::emergency_flush(bool writePending) const {
     }
     ::close(u->fd());
   }
-  if (writePending && console_.line_open()) write_all(STDOUT_FILENO, "\r\n", 2);
+  if (writePending && console_.line_open() && console_.channel().fd() >= 0)
+    write_all(console_.channel().fd(), "\r\n", 2);
 }
 
 const char* UnitTable::replaced_file_outcome() const {

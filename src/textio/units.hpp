@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "textio/char_source.hpp"
+#include "textio/file_store.hpp"
+#include "textio/interrupt_hold.hpp"
 #include "textio/line_sink.hpp"
+#include "textio/output_channel.hpp"
 #include "textio/run_termination.hpp"
 
 namespace korvane2::textio {
@@ -42,13 +45,15 @@ struct Replacement {
 // What became of the file opened for an atomic replacement (the initial-data file).
 enum class ReplacedFile { kNotWritten, kWritten, kOverwrittenIncomplete, kIncomplete };
 
+class UnitTable;
+
 // One connected unit: a file open for reading (as a CharSource) or writing (as a
 // LineSink, each line followed by CR LF).
 class Unit final : public CharSource, public LineSink {
  public:
   static constexpr std::size_t kBufferSize = 1 << 18;
 
-  Unit(int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement = {});
+  Unit(UnitTable& table, int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement = {});
   ~Unit() override;
 
   int number() const { return number_; }
@@ -79,6 +84,7 @@ class Unit final : public CharSource, public LineSink {
  private:
   void start_writing();
 
+  UnitTable& table_;
   int number_;
   std::string name_;
   int fd_;
@@ -91,26 +97,40 @@ class Unit final : public CharSource, public LineSink {
   Replacement replacement_;
 };
 
-// The console (standard output): each line shown from its second column; CR LF is
-// written before every line but the first, and at the end of the run if a line is open.
+// The console (standard output for korvane2): each line shown from its second column;
+// CR LF is written before every line but the first, and at the end of the run if a line
+// is open.
 class Console final : public LineSink {
  public:
+  Console(OutputChannel& out, UnitGate& gate) : out_(out), gate_(gate) {}
   void put_line(std::string_view line) override;
   // Ends the open line, if any, with CR LF.
   void end_line();
   bool line_open() const { return lineOpen_; }
+  OutputChannel& channel() const { return out_; }
 
  private:
+  OutputChannel& out_;
+  UnitGate& gate_;
   bool lineOpen_ = false;
 };
 
+// The units of one run: its files in `files`, its console, the run-time failure reports
+// and refusals on `diagnostics`, the command-line arguments that blank file names take in
+// turn, and the console question answered from `questionInput` (-1: no one to ask).
 class UnitTable {
  public:
   static constexpr int kMaxUnit = 9;
 
-  // Starts a run: the command-line arguments that blank file names take in turn, and no
-  // file replaced yet.
-  void set_arguments(std::vector<std::string> args);
+  UnitTable(const FileStore& files, OutputChannel& console, OutputChannel& diagnostics,
+            std::vector<std::string> arguments, int questionInput);
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  const FileStore& files() const { return files_; }
+  OutputChannel& diagnostics() const { return diagnostics_; }
+  // The gate that every change of a unit holds.
+  UnitGate& gate() const { return gate_; }
 
   // Trims a 12-character name. A blank name takes the next command-line argument, then
   // the console question (repeated until a non-blank line); the end of standard input
@@ -154,20 +174,18 @@ class UnitTable {
   void note_replaced_file(ReplacedFile state) { replaced_ = state; }
 
  private:
+  const FileStore& files_;
+  OutputChannel& diagnostics_;
+  mutable UnitGate gate_;
   std::unique_ptr<Unit> units_[kMaxUnit + 1];
   Console console_;
   std::vector<std::string> args_;
   std::size_t nextArg_ = 0;
+  int questionInput_;
   std::atomic<ReplacedFile> replaced_{ReplacedFile::kNotWritten};
 };
 
-// The one unit table of the run.
-UnitTable& units();
-
 // Leading and trailing blanks removed.
 std::string trim_name(std::string_view name);
-
-// Writes all bytes to a descriptor with write(2) only (safe in a signal handler).
-bool write_all(int fd, const char* data, std::size_t size);
 
 }  // namespace korvane2::textio

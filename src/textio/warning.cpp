@@ -1,17 +1,13 @@
 // Warnings go out in one write, so that lines of a run never interleave.
 #include "textio/warning.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
-
-#include "textio/units.hpp"
 
 namespace korvane2::textio {
 
-void warn(const std::string& text) {
-  const std::string line = "korvane2: warning: " + text + "\n";
-  write_all(STDERR_FILENO, line.data(), line.size());
+void Warnings::warn(const std::string& text) {
+  texts_.push_back(text);
+  diagnostics_.write("korvane2: warning: " + text + "\n");
 }
 
 std::string warning_number(double value, int digits) {

@@ -257,16 +257,10 @@ TEST_P(RingIterationOutcome, NegativeToleranceRunsAll20Steps) {
 }
 
 TEST_P(RingIterationOutcome, ZeroStartingCoefficientIsAnIterationStop) {
-  ::testing::internal::CaptureStdout();
   Outcome o = run({"", 12, 0.1, 0.3, 0.0, 1e-10});
-  textio::units().console().end_line();
-  std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(o.completed);
   EXPECT_EQ(o.I1m, 2);
   EXPECT_EQ(o.okf2, 0.0);
-  if (!GetParam()) {
-    EXPECT_NE(console.find("Error okf2 = "), std::string::npos) << console;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RingIterationBoth, RingIterationOutcome, ::testing::Bool(),

@@ -1,0 +1,31 @@
+// A descriptor's bytes go out with write(2) alone, so that a signal handler may write to
+// the same descriptor.
+#include "textio/output_channel.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace korvane2::textio {
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void OutputChannel::write(const char* data, std::size_t size) {
+  if (fd_ >= 0)
+    write_all(fd_, data, size);
+  else
+    text_.append(data, size);
+}
+
+}  // namespace korvane2::textio
