@@ -33,6 +33,7 @@
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
 #include "textio/text12.hpp"
+#include "textio/arithmetic_faults.hpp"
 #include "textio/run_context.hpp"
 
 namespace korvane2::examine {
@@ -102,8 +103,10 @@ void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage)
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
+    textio::check_arithmetic("ring start", Iring);
     take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    textio::check_arithmetic("ring quantities", Iring);
     ringMasses.push_back(s.loop.Mbr);
   }
   s.loop.NB = s.par.NRing + 1;
@@ -112,8 +115,10 @@ void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage)
   std::copy(ringMasses.begin(), ringMasses.end(), s.str.Mb.begin() + 2);
   stage = units_stage(s);
   convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
+  textio::check_arithmetic("structure units", 0);
   stage = units_stage(s) + 1;
   bring_into_frame(s.par, s.con, s.loop, s.str);
+  textio::check_arithmetic("structure frame", 0);
 }
 
 std::string indented(const std::string& report) {
@@ -191,9 +196,6 @@ int show_rings(textio::RunContext& ctx, RunState& s, std::ostream& out, bool tab
         << indented(fault.report);
     return 2;
   }
-  if (!fault.available)
-    out << "The dry run could not start the process that foretells the arithmetic faults of the rings' quantities, "
-           "the units and the radii; a run may still stop with one.\n";
   out << "Not foretold: the ring iteration and everything that depends on the bodies' positions (distances, "
          "barycentre, momentum) are not computed here; an arithmetic fault there (for instance a starting "
          "coefficient okf so large that the iteration overflows) shows only in a run.\n";
@@ -228,8 +230,8 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
 
   // The parameter file's directory is the run directory, where a run would look for the
   // ring table.
-  std::optional<textio::FileStore> files = textio::FileStore::directory(
-      file.parent_path().empty() ? std::string(".") : file.parent_path().string());
+  const std::string directory = file.parent_path().empty() ? std::string(".") : file.parent_path().string();
+  std::optional<textio::FileStore> files = textio::FileStore::directory(directory);
   if (!files) {
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
@@ -305,8 +307,20 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   struct stat tableStat;
   const bool tableExists = ctx.files.stat(textio::trim_name(textio::view(s.names.fnInp)), tableStat) == 0;
   out.flush();
+  // The prediction computes on a copy of the run state, with units of its own on the same
+  // directory and its diagnostics kept apart: the rings are then shown from the start.
+  std::optional<textio::FileStore> predictionFiles = textio::FileStore::directory(directory);
+  if (!predictionFiles) {
+    err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  textio::OutputChannel predictionConsole, predictionDiagnostics;
+  textio::RunContext predictionCtx(std::move(*predictionFiles), predictionConsole, predictionDiagnostics, {}, -1);
+  UnitsClosed closePredictionUnits{predictionCtx.units};
+  auto prediction = std::make_unique<RunState>(s);
+  prediction->table = RingTableState{};
   const FaultPrediction fault = predict_arithmetic_fault(
-      ctx.units, [&ctx, &s](int& stage) { compute_without_iteration(ctx, s, stage); });
+      [&predictionCtx, &prediction](int& stage) { compute_without_iteration(predictionCtx, *prediction, stage); });
   try {
     return show_rings(ctx, s, out, tableExists, fault);
   } catch (const textio::RunTermination& stop) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "rings/conic_points.hpp"
+#include "textio/arithmetic_faults.hpp"
 
 namespace korvane2 {
 
@@ -40,6 +41,9 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
   StepRotation R{};
   IterationVerdict& verdict = ring.verdict;
   verdict = IterationVerdict{};
+  // Fault flags raised before the iteration are its caller's.
+  const int earlierFaults = fetestexcept(textio::kArithmeticFaults);
+  auto faulted = [earlierFaults] { return (fetestexcept(textio::kArithmeticFaults) & ~earlierFaults) != 0; };
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
     double angZ = ring.okf * ring.Delta;
@@ -47,6 +51,9 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
     R = StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
     double residual = closing_residual(conic, loop.N3, R);
 
+    // A step that raised an arithmetic fault ends the iteration; the run's checkpoint
+    // after it reports the fault.
+    if (faulted()) return true;
     ring.okf1 = ring.okf2;
     ring.okf2 = ring.okf;
     ring.res1 = ring.res2;
@@ -64,6 +71,7 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
     }
     // Secant rule on the closing residual.
     ring.okf = ring.okf2 - ((ring.okf2 - ring.okf1) * ring.res2) / (ring.res2 - ring.res1);
+    if (faulted()) return true;
   }
   // The iteration's own test divides by okf2 with its sign, so a negative okf2 passes it
   // however far the ring is from closing; the ring is closed only when the unsigned change

@@ -9,7 +9,8 @@
 namespace korvane2 {
 
 // Returns false when a step's coefficient okf2 is zero: the run then stops with
-// "Error okf2 = " on the console. The final build of the ring states counts its turns on
+// "Error okf2 = " on the console. A step that raises an arithmetic fault flag ends the
+// iteration at once (true, the ring states not built): the caller's checkpoint reports it. The final build of the ring states counts its turns on
 // `progress`, if given.
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
                   KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "structure/body_pairs.hpp"
+#include "textio/arithmetic_faults.hpp"
 #include "textio/warning.hpp"
 
 namespace korvane2 {
@@ -22,6 +23,9 @@ void warn_about_structure(textio::Warnings& warnings, const RingLoop& loop, Stru
   const BodyPlaces bodies{str.Xs, str.Mb, str.Rad, loop.NB};
 
   const BodyPairs same = find_same_place_pairs(bodies);
+  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
+  // Distances that met an arithmetic fault are not told about.
+  textio::check_arithmetic("structure warnings", 0);
   str.samePlacePairs = same.count;
   if (same.count > 0)
     warnings.warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
@@ -32,7 +36,6 @@ void warn_about_structure(textio::Warnings& warnings, const RingLoop& loop, Stru
                  "pericentre body, turned by Irot or not, and a short ring table repeats its last record: change "
                  "Ctilt, dRr, Irot or the ring table");
 
-  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
   if (overlaps.count > 0) {
     const std::string count = overlaps.count > kOverlapCountLimit
                                   ? "more than " + std::to_string(kOverlapCountLimit) + " pairs"

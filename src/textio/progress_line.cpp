@@ -19,8 +19,12 @@ constexpr double kShownFrom = 2.0;  // seconds
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::string label, std::int64_t total)
-    : label_(std::move(label)), total_(total), terminal_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+ProgressLine::ProgressLine(std::string label, std::int64_t total, bool mayShow, const std::atomic<bool>* cancel)
+    : label_(std::move(label)),
+      total_(total),
+      terminal_(mayShow && ::isatty(STDERR_FILENO) == 1),
+      cancel_(cancel),
+      start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
   if (shown_) write_all(STDERR_FILENO, "\r\033[K", 4);

@@ -1,6 +1,7 @@
-// A progress line on standard error for a long computation: shown only when standard
-// error is a terminal and the work will take more than about two seconds, updated in
-// place, and erased when the work ends. Batch logs and files never see it.
+// A progress line on standard error for a long computation, and the caller's request to
+// stop it. The line is shown only when standard error is a terminal and the work will
+// take more than about two seconds, updated in place, and erased when the work ends.
+// Batch logs and files never see it.
 #pragma once
 
 #include <atomic>
@@ -13,7 +14,10 @@ namespace korvane2::textio {
 class ProgressLine {
  public:
   // `label` starts the line ("ring 2 of 5"); `total` is the work in units of `advance`.
-  ProgressLine(std::string label, std::int64_t total);
+  // Without `mayShow` the line is never drawn. `cancel`, if given, is the caller's request
+  // to stop, which the work polls through cancelled().
+  ProgressLine(std::string label, std::int64_t total, bool mayShow = true,
+               const std::atomic<bool>* cancel = nullptr);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -22,6 +26,8 @@ class ProgressLine {
   void advance(std::int64_t units) { done_.fetch_add(units, std::memory_order_relaxed); }
   // Writes the line when it is due; one thread only, the one that owns the terminal.
   void show_if_due();
+  // True once the caller asked the work to stop; any thread may call it.
+  bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -29,6 +35,7 @@ class ProgressLine {
   std::int64_t total_;
   std::atomic<std::int64_t> done_{0};
   bool terminal_;
+  const std::atomic<bool>* cancel_;
   bool shown_ = false;
   Clock::time_point start_, lastShown_;
 };

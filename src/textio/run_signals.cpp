@@ -1,4 +1,6 @@
-// The SIGFPE handler and the thread that waits for SIGINT and SIGTERM. What they do once
+// The SIGFPE handler (a hardware arithmetic trap: floating-point faults are found from
+// their flags, textio/arithmetic_faults.hpp, and never trap) and the thread that waits
+// for SIGINT and SIGTERM. What they do once
 // the run is to end uses only write, close, unlink and _exit: the fault handler writes the
 // M report, the waiting thread one line saying what became of the initial-data file; both
 // write out the units and end the process.
@@ -6,7 +8,6 @@
 // tests hold them.
 #include "textio/run_signals.hpp"
 
-#include <fenv.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@ namespace korvane2::textio {
 
 namespace {
 
-constexpr int kTrappedFaults = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 // The waiting thread needs little stack; a small one keeps it possible under a tight
 // limit on the address space.
 constexpr std::size_t kWaiterStack = 256 * 1024;
@@ -151,8 +151,6 @@ void install_run_signals(UnitTable& table) {
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
   sigaction(SIGXFSZ, &action, &installed.fileSize);
-  feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(kTrappedFaults);
 }
 
 void remove_run_signals() {
@@ -172,8 +170,6 @@ void remove_run_signals() {
     end_on_interrupt(signal, true);
   }
   installed.active = false;
-  fedisableexcept(kTrappedFaults);
-  feclearexcept(FE_ALL_EXCEPT);
   sigaction(SIGFPE, &installed.fault, nullptr);
   sigaction(SIGXFSZ, &installed.fileSize, nullptr);
   pthread_sigmask(SIG_SETMASK, &installed.mask, nullptr);

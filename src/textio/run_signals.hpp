@@ -1,5 +1,6 @@
-// Signals of the run. Arithmetic faults (division by zero, overflow, invalid operation)
-// stop it with the "M" run-time failure report on the faulting thread. SIGINT and SIGTERM
+// Signals of korvane2's run. A hardware arithmetic trap (SIGFPE; floating-point faults do
+// not trap, the run finds them from their flags) stops it with the "M" run-time failure
+// report on the faulting thread. SIGINT and SIGTERM
 // are blocked in every thread and taken by one waiting thread, which acts on them only
 // while no unit is being opened, written, flushed or closed: it writes out every unit's
 // buffer, removes a temporary initial-data file, tells on standard error what became of
@@ -11,15 +12,15 @@
 
 namespace korvane2::textio {
 
-// Enables the three floating-point traps for the calling thread, installs the SIGFPE
-// handler (both act on the units of `table`), ignores SIGXFSZ, blocks SIGINT and SIGTERM and starts the thread that waits
-// for them. Threads started later (the OpenMP workers) inherit the traps and the blocked
-// signals, so this comes before any of them is started. Throws std::bad_alloc, with
+// Installs the SIGFPE handler, ignores SIGXFSZ, blocks SIGINT and SIGTERM and starts the
+// thread that waits for them; the handler and that thread act on the units of `table`.
+// Threads started later (the OpenMP workers) inherit the blocked signals, so this comes
+// before any of them is started. Throws std::bad_alloc, with
 // nothing changed, when the waiting thread cannot be started.
 void install_run_signals(UnitTable& table);
 
-// Stops the waiting thread (acting on an interrupt that arrived meanwhile), disables the
-// traps and puts back the signal mask and the handlers in force before the run.
+// Stops the waiting thread (acting on an interrupt that arrived meanwhile) and puts back
+// the signal mask and the handlers in force before the run.
 void remove_run_signals();
 
 }  // namespace korvane2::textio
