@@ -14,7 +14,8 @@ allowed_for() {
     textio) echo "textio" ;;
     state) echo "textio state" ;;
     rings | structure | output) echo "textio state $1" ;;
-    driver) echo "textio state rings structure output driver" ;;
+    driver) echo "textio state rings structure output driver library" ;;
+    library) echo "textio state rings structure output driver library" ;;
     examine) echo "textio state rings structure output driver examine" ;;
     *) return 1 ;;
   esac

@@ -18,8 +18,8 @@ constexpr std::size_t kFieldColumn = 60;
 
 // The refusals of a check, one line each on the run's diagnostics.
 struct Refusals {
-  textio::OutputChannel& diagnostics;
-  void operator()(const std::string& what) const { diagnostics.write("korvane2: " + what + "\n"); }
+  textio::RunContext& ctx;
+  void operator()(const std::string& what) const { ctx.refuse("korvane2: " + what + "\n"); }
 };
 
 std::string real_text(double v) {
@@ -31,7 +31,7 @@ std::string real_text(double v) {
 }  // namespace
 
 bool check_output_names(textio::RunContext& ctx, const FileNames& names) {
-  const Refusals refuse{ctx.diagnostics};
+  const Refusals refuse{ctx};
   struct Named {
     const Text12* name;
     const char* role;
@@ -56,7 +56,7 @@ bool check_output_names(textio::RunContext& ctx, const FileNames& names) {
 
 bool check_initial_data_name(textio::RunContext& ctx, const FileNames& names, const std::string& name,
                              const std::string& origin) {
-  const Refusals refuse{ctx.diagnostics};
+  const Refusals refuse{ctx};
   const textio::FileIdentity id = textio::identify_file(ctx.files, name);
   for (const Text12* other : {&names.fnPar, &names.fnInp, &names.fnErr, &names.fnOut}) {
     std::string otherName = textio::trim_name(textio::view(*other));
@@ -70,7 +70,7 @@ bool check_initial_data_name(textio::RunContext& ctx, const FileNames& names, co
 }
 
 bool check_parameters(textio::RunContext& ctx, const FileNames& names, const Parameters& par) {
-  const Refusals refuse{ctx.diagnostics};
+  const Refusals refuse{ctx};
   if (par.NRing < 1) {
     refuse("Korvane2.dat line 1: NRing = " + std::to_string(par.NRing) +
            " is refused: the number of rings must be at least 1");

@@ -6,24 +6,20 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/phase_sequence.hpp"
 #include "driver/version.hpp"
 #include "driver/worker_threads.hpp"
-#include "state/run_state.hpp"
-#include "textio/arithmetic_faults.hpp"
+#include "library/structure_run.hpp"
 #include "textio/run_context.hpp"
 #include "textio/run_signals.hpp"
 
 namespace korvane2 {
 
 using textio::kExitComplete;
-using textio::kExitFlawedStructure;
 using textio::kExitRunTimeFailure;
 using textio::kExitUnusableInput;
 
@@ -76,27 +72,26 @@ int run(int argc, char** argv) {
   textio::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
   textio::RunContext ctx(textio::FileStore::current_directory(), console, diagnostics,
                          std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO);
-  int status;
+  RunOutcome outcome;
+  bool started = true;
   try {
     textio::install_run_signals(ctx.units);
     start_worker_threads();
-    auto state = std::make_unique<RunState>();
+  } catch (const std::bad_alloc&) {
+    // The signals' waiting thread or the worker threads could not be started.
+    started = false;
+  }
+  if (started) {
     PhaseOptions options;
     options.showProgress = true;
-    status = run_phases(ctx, *state, options);
-  } catch (const textio::RunTermination& end) {
-    ctx.diagnostics.write(end.message);
-    status = end.status;
-  } catch (const textio::ArithmeticFault& fault) {
-    ctx.diagnostics.write(textio::arithmetic_fault_report(fault.flag));
-    status = kExitRunTimeFailure;
-  } catch (const std::bad_alloc&) {
+    run_structure(ctx, options, outcome);
+  } else {
     ctx.diagnostics.write("korvane2: not enough memory for the structure of this run\n");
-    status = kExitRunTimeFailure;
+    ctx.units.end_run(false);
+    outcome.status = kExitRunTimeFailure;
   }
-  ctx.units.end_run(status == kExitComplete || status == kExitFlawedStructure);
   textio::remove_run_signals();
-  return status;
+  return outcome.status;
 }
 
 }  // namespace korvane2

@@ -27,10 +27,17 @@ struct RunContext {
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
 
+  // A refusal of the input: one line on the diagnostics, kept as the run's refusal.
+  void refuse(const std::string& line) {
+    refusal = line;
+    diagnostics.write(line);
+  }
+
   FileStore files;
   OutputChannel& diagnostics;
   Warnings warnings;
   UnitTable units;
+  std::string refusal;  // the last refusal line written, if any
 };
 
 }  // namespace korvane2::textio

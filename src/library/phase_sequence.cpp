@@ -2,7 +2,7 @@
 // the ring loop, the structure, the closing report and the initial-data file. The
 // floating-point fault flags are tested after every phase that computes, before
 // anything that depends on its results is written.
-#include "driver/phase_sequence.hpp"
+#include "library/phase_sequence.hpp"
 
 #include <string>
 
@@ -70,6 +70,7 @@ bool build_rings(textio::RunContext& ctx, RunState& s, const PhaseOptions& optio
     take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
     check_arithmetic("ring quantities", Iring);
+    const double okfStart = s.ring.okf;
     const bool completed = iterate_ring_showing_progress(s, options, Iring, s.ring);
     check_arithmetic("ring iteration", Iring);
     check_cancel(options, Iring);
@@ -83,6 +84,11 @@ bool build_rings(textio::RunContext& ctx, RunState& s, const PhaseOptions& optio
     measure_ring_distances(Iring, s.loop, s.ring);
     check_arithmetic("ring distances", Iring);
     write_ring_reports(ctx, s.par, s.loop, s.ring, Iring);
+    if (options.rings) {
+      const Ring& r = s.ring;
+      options.rings->push_back({Iring, s.loop.N3, s.loop.NB - s.loop.N3 + 1, okfStart, r.okf, r.okf1, r.I1m, r.verdict,
+                                r.Rmin, r.imin, r.jmin, s.loop.Ctilt, r.Rring, s.loop.Mbr, r.Tyear});
+    }
   }
   return true;
 }

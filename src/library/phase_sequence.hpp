@@ -3,11 +3,27 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 #include "state/run_state.hpp"
 #include "textio/run_context.hpp"
 
 namespace korvane2 {
+
+// What the construction of one ring gave (SI).
+struct RingOutcome {
+  int ring = 0;
+  std::int32_t N3 = 0;
+  std::int32_t firstBody = 0;  // its bodies are firstBody .. firstBody + N3 - 1 of the initial-data file
+  double okfStart = 0.0;       // the iteration's starting coefficient (the file's okf0 or the table's)
+  double okf = 0.0, okf1 = 0.0;  // its result and the coefficient before, as the report gives them
+  std::int32_t steps = 0;        // I1m
+  IterationVerdict verdict;      // closed or not, the relative change, the seam
+  double Rmin = 0.0;             // the smallest distance within the ring, m
+  std::int32_t imin = 0, jmin = 0;  // its pair, as ring columns
+  double Ctilt = 0.0, Rring = 0.0, Mbr = 0.0, Tyear = 0.0;  // the tilt, semi-major axis, body mass and period
+};
 
 struct PhaseOptions {
   // Parameters given as values: the parameter file is not read, the checks still apply.
@@ -16,6 +32,8 @@ struct PhaseOptions {
   const std::atomic<bool>* cancel = nullptr;
   // A progress line on a terminal while a long ring is built.
   bool showProgress = false;
+  // If given, receives one entry per ring built.
+  std::vector<RingOutcome>* rings = nullptr;
 };
 
 // Thrown when the caller's request to stop is seen.

@@ -1,0 +1,158 @@
+// A run as a value: the phase sequence with every way out caught, the units ended, and
+// the structure, the rings, the warnings and the files gathered from the run state and
+// the memory store.
+#include "library/structure_run.hpp"
+
+#include <fenv.h>
+#include <unistd.h>
+
+#include <memory>
+#include <new>
+
+#include "state/unit_numbers.hpp"
+#include "textio/arithmetic_faults.hpp"
+#include "textio/free_format_writer.hpp"
+#include "textio/record_buffer.hpp"
+#include "textio/run_termination.hpp"
+#include "textio/text12.hpp"
+
+namespace korvane2 {
+
+namespace {
+
+constexpr int kExitCancelled = 130;  // as korvane2 after SIGINT
+
+// The error of a run that ended by itself with `status`.
+std::optional<RunError> error_of_status(int status, const textio::RunContext& ctx, const std::string& console) {
+  switch (status) {
+    case textio::kExitUnusableInput:
+      if (!ctx.refusal.empty()) return RunError{RunError::Kind::kRefusal, status, ctx.refusal, {}, 0};
+      return RunError{RunError::Kind::kInputErrorReport, status, console, {}, 0};
+    case textio::kExitIterationStop: return RunError{RunError::Kind::kIterationStop, status, console, {}, 0};
+    default: return std::nullopt;
+  }
+}
+
+std::string ring_table_bytes(const std::vector<RingTableRecord>& records) {
+  textio::RecordBuffer buffer;
+  textio::FreeFormatWriter w(buffer);
+  for (const RingTableRecord& r : records) {
+    w.begin_record();
+    w.put_integer(r.Irtb);
+    w.put_integer(r.N3);
+    w.put_double(r.okf);
+    w.put_double(r.Ctilt);
+    w.put_double(r.Rring);
+    w.put_double(r.Mbr);
+    w.end_record();
+  }
+  return buffer.bytes();
+}
+
+// The bodies as the initial-data file holds them, and in SI.
+Bodies bodies_of(const RunState& s, const std::vector<RingOutcome>& rings) {
+  const Structure& str = s.str;
+  const std::size_t NB = static_cast<std::size_t>(s.loop.NB);
+  Bodies b;
+  b.mass.assign(str.Mb.begin() + 1, str.Mb.begin() + 1 + static_cast<long>(NB));
+  b.radius.assign(str.Rad.begin() + 1, str.Rad.begin() + 1 + static_cast<long>(NB));
+  b.position.reserve(3 * NB);
+  b.velocity.reserve(3 * NB);
+  for (std::size_t j = 1; j <= NB; ++j)
+    for (std::size_t k = 0; k < 3; ++k) {
+      b.position.push_back(str.Xs.v[j][k]);
+      b.velocity.push_back(str.Vs.v[j][k]);
+    }
+  b.ring.assign(NB, 0);
+  for (const RingOutcome& r : rings)
+    for (std::int32_t j = r.firstBody; j < r.firstBody + r.N3; ++j) b.ring[static_cast<std::size_t>(j - 1)] = r.ring;
+  // Velocity unit Runit Tinv = 1 / Vfac.
+  for (double m : b.mass) b.massSI.push_back(m * str.Mtot);
+  for (double r : b.radius) b.radiusSI.push_back(r * str.Runit);
+  for (double x : b.position) b.positionSI.push_back(x * str.Runit);
+  for (double v : b.velocity) b.velocitySI.push_back(v / str.Vfac);
+  return b;
+}
+
+}  // namespace
+
+bool RunOutcome::write_files(const std::string& path) const {
+  const std::optional<textio::FileStore> dir = textio::FileStore::directory(path);
+  if (!dir) return false;
+  for (const auto& [name, bytes] : files)
+    if (!dir->put(name, bytes)) return false;
+  return true;
+}
+
+std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOptions& options, RunOutcome& outcome) {
+  std::unique_ptr<RunState> state;
+  PhaseOptions phases = options;
+  phases.rings = &outcome.rings;
+  std::optional<RunError> error;
+  fenv_t caller;
+  feholdexcept(&caller);
+  try {
+    state = std::make_unique<RunState>();
+    outcome.status = run_phases(ctx, *state, phases);
+    error = error_of_status(outcome.status, ctx, ctx.units.console().channel().text());
+  } catch (const textio::RunTermination& end) {
+    error = RunError{end.status == textio::kExitUnusableInput ? RunError::Kind::kRefusal
+                                                              : RunError::Kind::kRunTimeFailure,
+                     end.status, end.message, {}, 0};
+  } catch (const textio::ArithmeticFault& fault) {
+    error = RunError{RunError::Kind::kArithmeticFault, textio::kExitRunTimeFailure,
+                     textio::arithmetic_fault_report(fault.flag), fault.phase, fault.ring};
+  } catch (const std::bad_alloc&) {
+    error = RunError{RunError::Kind::kOutOfMemory, textio::kExitRunTimeFailure,
+                     "korvane2: not enough memory for the structure of this run\n", {}, 0};
+  } catch (const RunCancelled& cancelled) {
+    error = RunError{RunError::Kind::kCancelled, kExitCancelled, "korvane2: interrupted\n", {}, cancelled.ring};
+  }
+  fesetenv(&caller);
+  if (error) {
+    outcome.status = error->status;
+    // A refusal and the ends of the run that korvane2 tells on standard error.
+    if (error->kind != RunError::Kind::kInputErrorReport && error->kind != RunError::Kind::kIterationStop &&
+        !(error->kind == RunError::Kind::kRefusal && error->text == ctx.refusal))
+      ctx.diagnostics.write(error->text);
+  }
+  const bool complete = outcome.status == textio::kExitComplete || outcome.status == textio::kExitFlawedStructure;
+  ctx.units.end_run(complete);
+  outcome.error = std::move(error);
+  outcome.warnings = ctx.warnings.texts();
+  return state;
+}
+
+RunOutcome build_structure(const RunRequest& request) {
+  RunOutcome outcome;
+  textio::OutputChannel console, diagnostics;
+  textio::RunContext ctx(textio::FileStore::memory(), console, diagnostics, request.names, -1);
+  const std::string parameterName = "Korvane2.dat", tableName = "rngtbinp.dat";
+  if (request.parameterFile) ctx.files.put(parameterName, *request.parameterFile);
+  if (request.ringTableFile) ctx.files.put(tableName, *request.ringTableFile);
+  if (request.ringTableRecords) ctx.files.put(tableName, ring_table_bytes(*request.ringTableRecords));
+
+  PhaseOptions options;
+  if (request.parameters && !request.parameterFile) options.parameters = &*request.parameters;
+  options.cancel = request.cancel;
+  const std::unique_ptr<RunState> state = run_structure(ctx, options, outcome);
+  if (!state) return outcome;
+
+  const bool complete = outcome.status == textio::kExitComplete || outcome.status == textio::kExitFlawedStructure;
+  if (complete) {
+    outcome.bodies = bodies_of(*state, outcome.rings);
+    outcome.units = {state->str.Mtot, state->str.Runit, state->str.Tinv, state->str.Vfac};
+  }
+  // The initial-data file: line 17's name, or the first non-blank name given for it.
+  std::string initialData = textio::trim_name(textio::view(state->par.fnIni));
+  for (const std::string& given : request.names)
+    if (initialData.empty()) initialData = textio::trim_name(given);
+  for (const std::string& name : {std::string("Korvane2Err"), std::string("rngtbout.dat"), initialData})
+    if (!name.empty())
+      if (std::optional<std::string> bytes = ctx.files.contents(name)) outcome.files[name] = std::move(*bytes);
+  outcome.console = console.text();
+  outcome.diagnostics = diagnostics.text();
+  return outcome;
+}
+
+}  // namespace korvane2
