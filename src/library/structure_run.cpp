@@ -11,6 +11,7 @@
 
 #include "state/unit_numbers.hpp"
 #include "textio/arithmetic_faults.hpp"
+#include "textio/double_text.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
 #include "textio/run_termination.hpp"
@@ -49,28 +50,32 @@ std::string ring_table_bytes(const std::vector<RingTableRecord>& records) {
   return buffer.bytes();
 }
 
-// The bodies as the initial-data file holds them, and in SI.
+// The bodies as the initial-data file gives them, and in SI from the run's own values
+// (the velocity unit Runit Tinv is 1 / Vfac).
 Bodies bodies_of(const RunState& s, const std::vector<RingOutcome>& rings) {
   const Structure& str = s.str;
   const std::size_t NB = static_cast<std::size_t>(s.loop.NB);
   Bodies b;
-  b.mass.assign(str.Mb.begin() + 1, str.Mb.begin() + 1 + static_cast<long>(NB));
-  b.radius.assign(str.Rad.begin() + 1, str.Rad.begin() + 1 + static_cast<long>(NB));
-  b.position.reserve(3 * NB);
-  b.velocity.reserve(3 * NB);
-  for (std::size_t j = 1; j <= NB; ++j)
+  for (std::vector<double>* a : {&b.mass, &b.radius, &b.massSI, &b.radiusSI}) a->resize(NB);
+  for (std::vector<double>* a : {&b.position, &b.velocity, &b.positionSI, &b.velocitySI}) a->resize(3 * NB);
+  const long bodies = static_cast<long>(NB);
+#pragma omp parallel for schedule(static)
+  for (long i = 0; i < bodies; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i);
+    b.mass[j] = textio::written_double(str.Mb[j + 1]);
+    b.radius[j] = textio::written_double(str.Rad[j + 1]);
+    b.massSI[j] = str.Mb[j + 1] * str.Mtot;
+    b.radiusSI[j] = str.Rad[j + 1] * str.Runit;
     for (std::size_t k = 0; k < 3; ++k) {
-      b.position.push_back(str.Xs.v[j][k]);
-      b.velocity.push_back(str.Vs.v[j][k]);
+      b.position[3 * j + k] = textio::written_double(str.Xs.v[j + 1][k]);
+      b.velocity[3 * j + k] = textio::written_double(str.Vs.v[j + 1][k]);
+      b.positionSI[3 * j + k] = str.Xs.v[j + 1][k] * str.Runit;
+      b.velocitySI[3 * j + k] = str.Vs.v[j + 1][k] / str.Vfac;
     }
+  }
   b.ring.assign(NB, 0);
   for (const RingOutcome& r : rings)
     for (std::int32_t j = r.firstBody; j < r.firstBody + r.N3; ++j) b.ring[static_cast<std::size_t>(j - 1)] = r.ring;
-  // Velocity unit Runit Tinv = 1 / Vfac.
-  for (double m : b.mass) b.massSI.push_back(m * str.Mtot);
-  for (double r : b.radius) b.radiusSI.push_back(r * str.Runit);
-  for (double x : b.position) b.positionSI.push_back(x * str.Runit);
-  for (double v : b.velocity) b.velocitySI.push_back(v / str.Vfac);
   return b;
 }
 
@@ -141,7 +146,8 @@ RunOutcome build_structure(const RunRequest& request) {
   const bool complete = outcome.status == textio::kExitComplete || outcome.status == textio::kExitFlawedStructure;
   if (complete) {
     outcome.bodies = bodies_of(*state, outcome.rings);
-    outcome.units = {state->str.Mtot, state->str.Runit, state->str.Tinv, state->str.Vfac};
+    const Structure& str = state->str;
+    outcome.units = {str.Mtot, str.Runit, str.Tinv, str.Vfac};
   }
   // The initial-data file: line 17's name, or the first non-blank name given for it.
   std::string initialData = textio::trim_name(textio::view(state->par.fnIni));

@@ -36,8 +36,9 @@ struct RunError {
   int ring = 0;       // the ring being built then, 0 outside the ring loop
 };
 
-// The bodies of the structure, body 1 the central body, in the file's units (equal bit
-// for bit to the initial-data file's) and in SI (kg, m, m/s).
+// The bodies of the structure, body 1 the central body: in the file's units as the
+// initial-data file gives them (its 16-digit texts read back, bit for bit), and in SI
+// (kg, m, m/s) from the run's own values before that rounding.
 struct Bodies {
   std::vector<double> mass, radius;          // NB values
   std::vector<double> position, velocity;    // NB x 3 values, body by body
@@ -45,8 +46,8 @@ struct Bodies {
   std::vector<double> massSI, radiusSI, positionSI, velocitySI;
 };
 
-// The structure's units: mass Mtot (kg), length Runit (m), inverse time Tinv (1/s) and
-// inverse velocity Vfac (s/m).
+// The structure's units, the run's own values: mass Mtot (kg), length Runit (m), inverse
+// time Tinv (1/s) and inverse velocity Vfac (s/m).
 struct StructureUnits {
   double Mtot = 0.0, Runit = 0.0, Tinv = 0.0, Vfac = 0.0;
 };
