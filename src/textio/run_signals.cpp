@@ -18,7 +18,7 @@
 #include <mutex>
 #include <new>
 
-#include "textio/units.hpp"
+#include "textio/output_channel.hpp"
 
 namespace korvane2::textio {
 
@@ -39,7 +39,7 @@ sigset_t interrupt_signals() {
 
 struct Installed {
   bool active = false;
-  UnitTable* table = nullptr;  // the units of the run the signals end
+  const SignalledUnits* units = nullptr;  // the units of the run the signals end
   pthread_t waiter{};
   sigset_t mask{};
   struct sigaction fault {};
@@ -75,16 +75,16 @@ void on_arithmetic_fault(int, siginfo_t* info, void*) {
       break;
   }
   write_text(report);
-  installed.table->emergency_flush(true);
+  installed.units->emergency_flush(true);
   _exit(1);
 }
 
 // `settled`: no unit is being changed, and none will be, since the gate stays taken.
 [[noreturn]] void end_on_interrupt(int signal, bool settled) {
   claim_the_end();
-  installed.table->emergency_flush(settled);
+  installed.units->emergency_flush(settled);
   write_text(signal == SIGINT ? "korvane2: interrupted (SIGINT); " : "korvane2: terminated (SIGTERM); ");
-  write_text(installed.table->replaced_file_outcome());
+  write_text(installed.units->replaced_file_outcome());
   write_text("\n");
   _exit(128 + signal);
 }
@@ -102,7 +102,7 @@ bool is_stop_request(const siginfo_t& info) {
 // meanwhile (a write that cannot finish, to a pipe nobody reads) ends the wait: false.
 bool wait_until_settled(const sigset_t& set) {
   for (;;) {
-    if (installed.table->gate().try_lock_for(kSettlePoll)) return true;
+    if (installed.units->gate().try_lock_for(kSettlePoll)) return true;
     siginfo_t info;
     const timespec now{0, 0};
     if (::sigtimedwait(&set, &info, &now) > 0 && !is_stop_request(info)) return false;
@@ -122,8 +122,8 @@ void* wait_for_interrupts(void*) {
 
 }  // namespace
 
-void install_run_signals(UnitTable& table) {
-  installed.table = &table;
+void install_run_signals(const SignalledUnits& units) {
+  installed.units = &units;
   const sigset_t set = interrupt_signals();
   sigset_t mask;
   pthread_sigmask(SIG_BLOCK, &set, &mask);
@@ -166,7 +166,7 @@ void remove_run_signals() {
   const timespec now{0, 0};
   const int signal = ::sigtimedwait(&set, &info, &now);
   if (signal > 0) {
-    installed.table->gate().lock();
+    installed.units->gate().lock();
     end_on_interrupt(signal, true);
   }
   installed.active = false;

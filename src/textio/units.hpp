@@ -18,6 +18,7 @@
 #include "textio/interrupt_hold.hpp"
 #include "textio/line_sink.hpp"
 #include "textio/output_channel.hpp"
+#include "textio/run_signals.hpp"
 #include "textio/run_termination.hpp"
 
 namespace korvane2::textio {
@@ -118,7 +119,7 @@ class Console final : public LineSink {
 // The units of one run: its files in `files`, its console, the run-time failure reports
 // and refusals on `diagnostics`, the command-line arguments that blank file names take in
 // turn, and the console question answered from `questionInput` (-1: no one to ask).
-class UnitTable {
+class UnitTable final : public SignalledUnits {
  public:
   static constexpr int kMaxUnit = 9;
 
@@ -130,7 +131,7 @@ class UnitTable {
   const FileStore& files() const { return files_; }
   OutputChannel& diagnostics() const { return diagnostics_; }
   // The gate that every change of a unit holds.
-  UnitGate& gate() const { return gate_; }
+  UnitGate& gate() const override { return gate_; }
 
   // Trims a 12-character name. A blank name takes the next command-line argument, then
   // the console question (repeated until a non-blank line); the end of standard input
@@ -166,11 +167,11 @@ class UnitTable {
   // For the signal handlers: writes out every buffer (only with `writePending`: no unit
   // is being changed), closes every file and removes a temporary file, with system calls
   // only.
-  void emergency_flush(bool writePending) const;
+  void emergency_flush(bool writePending) const override;
 
   // What became of the file opened for an atomic replacement in this run, as the end of
   // a sentence ("the initial-data file was written").
-  const char* replaced_file_outcome() const;
+  const char* replaced_file_outcome() const override;
   void note_replaced_file(ReplacedFile state) { replaced_ = state; }
 
  private:
