@@ -15,7 +15,7 @@
 #include "driver/worker_threads.hpp"
 #include "library/structure_run.hpp"
 #include "textio/run_context.hpp"
-#include "textio/run_signals.hpp"
+#include "runtime/run_signals.hpp"
 
 namespace korvane2 {
 

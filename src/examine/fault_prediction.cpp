@@ -4,7 +4,7 @@
 
 #include <fenv.h>
 
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2::examine {
 

@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "driver/parameter_checks.hpp"
-#include "driver/parameters.hpp"
+#include "parameters/parameter_checks.hpp"
+#include "parameters/parameters.hpp"
 #include "examine/fault_prediction.hpp"
 #include "examine/hand_edit_warnings.hpp"
 #include "examine/text_format.hpp"
@@ -33,7 +33,7 @@
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
 #include "textio/text12.hpp"
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 #include "textio/run_context.hpp"
 
 namespace korvane2::examine {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "driver/input_error_report.hpp"
-#include "driver/parameter_checks.hpp"
-#include "driver/parameters.hpp"
+#include "output/input_error_report.hpp"
+#include "parameters/parameter_checks.hpp"
+#include "parameters/parameters.hpp"
 #include "output/initial_data_file.hpp"
 #include "output/report_files.hpp"
 #include "output/ring_reports.hpp"
@@ -23,10 +23,10 @@
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "structure/structure_warnings.hpp"
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 #include "textio/free_format_writer.hpp"
-#include "textio/progress_line.hpp"
-#include "textio/run_termination.hpp"
+#include "runtime/progress_line.hpp"
+#include "runtime/run_termination.hpp"
 #include "textio/text12.hpp"
 
 namespace korvane2 {

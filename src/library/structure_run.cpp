@@ -10,11 +10,11 @@
 #include <new>
 
 #include "state/unit_numbers.hpp"
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 #include "textio/double_text.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
-#include "textio/run_termination.hpp"
+#include "runtime/run_termination.hpp"
 #include "textio/text12.hpp"
 
 namespace korvane2 {

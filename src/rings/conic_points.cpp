@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 

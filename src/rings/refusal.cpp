@@ -2,8 +2,8 @@
 // the rings before it stay in their files.
 #include "rings/refusal.hpp"
 
-#include "textio/arithmetic_faults.hpp"
-#include "textio/run_termination.hpp"
+#include "runtime/arithmetic_faults.hpp"
+#include "runtime/run_termination.hpp"
 
 namespace korvane2 {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "textio/warning.hpp"
+#include "runtime/warning.hpp"
 
 namespace korvane2 {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "state/run_state.hpp"
-#include "textio/warning.hpp"
+#include "runtime/warning.hpp"
 
 namespace korvane2 {
 

@@ -12,7 +12,7 @@
 
 #include <omp.h>
 
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "rings/conic_points.hpp"
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 

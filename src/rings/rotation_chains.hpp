@@ -8,7 +8,7 @@
 
 #include "rings/conic_points.hpp"
 #include "rings/step_rotation.hpp"
-#include "textio/progress_line.hpp"
+#include "runtime/progress_line.hpp"
 
 namespace korvane2 {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "structure/body_pairs.hpp"
-#include "textio/arithmetic_faults.hpp"
-#include "textio/warning.hpp"
+#include "runtime/arithmetic_faults.hpp"
+#include "runtime/warning.hpp"
 
 namespace korvane2 {
 

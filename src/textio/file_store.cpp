@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 
 namespace korvane2::textio {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "textio/file_store.hpp"
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 #include "textio/units.hpp"
-#include "textio/warning.hpp"
+#include "runtime/warning.hpp"
 
 namespace korvane2::textio {
 

@@ -15,11 +15,11 @@
 
 #include "textio/char_source.hpp"
 #include "textio/file_store.hpp"
-#include "textio/interrupt_hold.hpp"
+#include "runtime/interrupt_hold.hpp"
 #include "textio/line_sink.hpp"
-#include "textio/output_channel.hpp"
-#include "textio/run_signals.hpp"
-#include "textio/run_termination.hpp"
+#include "runtime/output_channel.hpp"
+#include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
 
 namespace korvane2::textio {
 

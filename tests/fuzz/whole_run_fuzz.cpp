@@ -53,7 +53,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "driver/run.hpp"
 #include "state/parameter_lines.hpp"
 #include "state/physical_constants.hpp"

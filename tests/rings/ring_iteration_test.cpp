@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "support/case_name.hpp"
 #include "support/literal_ring.hpp"
 #include "support/structure_setup.hpp"

@@ -1,7 +1,7 @@
 // Refusal of parameter values the construction cannot use, each with one line on the
 // run's diagnostics (standard error for korvane2) naming the parameter, its line, its
 // value and what would be accepted.
-#include "driver/parameter_checks.hpp"
+#include "parameters/parameter_checks.hpp"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Input error report: "*01KV Error reading file Korvane2.dat *** " and the parameter
 // values (Itab left out), written twice as one free-format record.
 // Byte-frozen: the text in quotes is the report's own bytes; tests and golden runs hold it.
-#include "driver/input_error_report.hpp"
+#include "output/input_error_report.hpp"
 
 #include "output/parameter_echo.hpp"
 #include "state/unit_numbers.hpp"

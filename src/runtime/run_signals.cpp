@@ -6,7 +6,7 @@
 // write out the units and end the process.
 // Byte-frozen: the "M" reports and the interrupt messages are the program's own bytes;
 // tests hold them.
-#include "textio/run_signals.hpp"
+#include "runtime/run_signals.hpp"
 
 #include <pthread.h>
 #include <signal.h>
@@ -18,7 +18,7 @@
 #include <mutex>
 #include <new>
 
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 
 namespace korvane2::textio {
 

@@ -1,5 +1,5 @@
 // Byte-frozen: the "M" reports are the program's own bytes; tests hold them.
-#include "textio/arithmetic_faults.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2::textio {
 

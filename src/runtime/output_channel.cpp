@@ -1,6 +1,6 @@
 // A descriptor's bytes go out with write(2) alone, so that a signal handler may write to
 // the same descriptor.
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // Reading the parameter file "Korvane2.dat" line by line with its fixed-column layouts,
 // and the constants and derived quantities set right after it.
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 
 #include <type_traits>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 
 namespace korvane2::textio {
 

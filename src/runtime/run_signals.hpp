@@ -8,7 +8,7 @@
 // the file-size limit fails like any other write.
 #pragma once
 
-#include "textio/interrupt_hold.hpp"
+#include "runtime/interrupt_hold.hpp"
 
 namespace korvane2::textio {
 

@@ -1,12 +1,12 @@
 // The line is drawn after a carriage return and ends without a line feed, so the next
 // drawing overwrites it; erasing it clears it with the terminal's erase-to-end control.
-#include "textio/progress_line.hpp"
+#include "runtime/progress_line.hpp"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "textio/output_channel.hpp"
+#include "runtime/output_channel.hpp"
 
 namespace korvane2::textio {
 

@@ -14,7 +14,7 @@
 
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
-#include "textio/progress_line.hpp"
+#include "runtime/progress_line.hpp"
 
 namespace korvane2 {
 namespace {

@@ -1,5 +1,5 @@
 // Warnings go out in one write, so that lines of a run never interleave.
-#include "textio/warning.hpp"
+#include "runtime/warning.hpp"
 
 #include <cstdio>
 
