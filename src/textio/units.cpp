@@ -1,9 +1,9 @@
 // Units, files and the console: how opening, writing, reading and closing a unit act on
 // its file, and the input/output run-time failure reports.
-// Byte-frozen: the run-time failure reports and the console question are the program's
-// own bytes; tests hold them.
+// Byte-frozen: the run-time failure reports are the program's own bytes; tests hold them.
 #include "textio/units.hpp"
 
+#include "textio/atomic_replacement.hpp"
 #include "textio/file_names.hpp"
 
 #include <fcntl.h>
@@ -16,8 +16,6 @@
 namespace korvane2::textio {
 
 namespace {
-
-constexpr std::size_t kQuestionLineLimit = 260;
 
 bool is_blank(char c) { return c == ' '; }
 
@@ -149,98 +147,10 @@ UnitTable::UnitTable(const FileStore& files, OutputChannel& console, OutputChann
       args_(std::move(arguments)),
       questionInput_(questionInput) {}
 
-namespace {
-
-// A name from the command line or the console is used as given or not at all: the file
-// system would cut it at a NUL, and no other control character belongs in a name.
-void refuse_control_characters(std::string_view given, const std::string& origin) {
-  const std::size_t bad = find_control_character(given);
-  if (bad == std::string_view::npos) return;
-  // A name that cannot be used.
-  throw RunTermination{kExitUnusableInput, "korvane2: " + origin + ": the file name is refused: it holds " +
-                                               describe_control_character(given, bad, 1) + "\n"};
-}
-
-}  // namespace
-
-std::string UnitTable::resolve_name(int unit, std::string_view name12) {
-  std::string name = trim_name(name12);
-  if (!name.empty()) return name;
-  while (nextArg_ < args_.size()) {
-    const std::string& given = args_[nextArg_++];
-    name = trim_name(given);
-    if (name.empty()) continue;
-    refuse_control_characters(given, "command-line argument " + std::to_string(nextArg_) + " (unit " +
-                                         std::to_string(unit) + ")");
-    return name;
-  }
-  for (;;) {
-    console_.end_line();
-    std::string question = "File name missing or blank - please enter file name\r\nUNIT " +
-                           std::to_string(unit) + "? ";
-    console_.channel().write(question);
-    std::string answer;
-    bool gotAny = false;
-    while (questionInput_ >= 0) {
-      char c;
-      ssize_t n = ::read(questionInput_, &c, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      gotAny = true;
-      if (c == '\n') break;
-      if (c != '\r' && answer.size() < kQuestionLineLimit) answer.push_back(c);
-    }
-    if (!gotAny) {
-      std::string label = "UNIT " + std::to_string(unit);
-      io_failure(kReportBadName, "OPEN", label,
-                 "file name missing: standard input ended before a name was given");
-    }
-    name = trim_name(answer);
-    if (name.empty()) continue;
-    refuse_control_characters(answer, "the name answered on standard input for unit " + std::to_string(unit));
-    return name;
-  }
-}
-
 Unit* UnitTable::unit(int number) const {
   if (number < 0 || number > kMaxUnit) return nullptr;
   return units_[number].get();
 }
-
-namespace {
-
-// A temporary file beside `target` (a name whose links are followed) for an atomic
-// replacement, or -1 when the target is not a regular or missing file (a device or a pipe
-// is written in place) or its folder refuses a new file. A name too long to be extended
-// gets a short temporary name.
-int open_temporary_beside(const FileStore& files, const std::string& target, std::string& tempName) {
-  struct stat st;
-  bool exists = files.lstat(target, st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return -1;
-  std::size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  tempName = dir + "." + base + ".XXXXXX";
-  int fd = files.make_temporary(tempName);
-  if (fd < 0 && errno == ENAMETOOLONG) {
-    tempName = dir + ".korvane2.XXXXXX";
-    fd = files.make_temporary(tempName);
-  }
-  if (fd < 0) return -1;
-  // The file gets the permissions a newly created or the existing file would have.
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  return fd;
-}
-
-}  // namespace
 
 int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
                          bool replaceAtomically) {
