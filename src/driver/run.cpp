@@ -19,9 +19,9 @@
 
 namespace korvane2 {
 
-using textio::kExitComplete;
-using textio::kExitRunTimeFailure;
-using textio::kExitUnusableInput;
+using runtime::kExitComplete;
+using runtime::kExitRunTimeFailure;
+using runtime::kExitUnusableInput;
 
 namespace {
 
@@ -43,7 +43,7 @@ const char kUsage[] =
     "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";
 
-void print(const char* text) { textio::write_all(STDOUT_FILENO, text, std::strlen(text)); }
+void print(const char* text) { runtime::write_all(STDOUT_FILENO, text, std::strlen(text)); }
 
 }  // namespace
 
@@ -64,18 +64,18 @@ int run(int argc, char** argv) {
       const std::string refusal = std::string("korvane2: unknown option \"") + argv[a] +
                                   "\" (a file whose name begins with '-' can be given as ./NAME)\n" +
                                   std::string(usage.substr(0, usage.find('\n') + 1));
-      textio::write_all(STDERR_FILENO, refusal.data(), refusal.size());
+      runtime::write_all(STDERR_FILENO, refusal.data(), refusal.size());
       return kExitUnusableInput;
     }
   }
 
-  textio::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  runtime::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
   textio::RunContext ctx(textio::FileStore::current_directory(), console, diagnostics,
                          std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO);
   RunOutcome outcome;
   bool started = true;
   try {
-    textio::install_run_signals(ctx.units);
+    runtime::install_run_signals(ctx.units);
     start_worker_threads();
   } catch (const std::bad_alloc&) {
     // The signals' waiting thread or the worker threads could not be started.
@@ -90,7 +90,7 @@ int run(int argc, char** argv) {
     ctx.units.end_run(false);
     outcome.status = kExitRunTimeFailure;
   }
-  textio::remove_run_signals();
+  runtime::remove_run_signals();
   return outcome.status;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The "M" report with LF line ends and without the blank line before it.
 std::string fault_report(int flag) {
   std::string report;
-  for (char c : textio::arithmetic_fault_report(flag))
+  for (char c : runtime::arithmetic_fault_report(flag))
     if (c != '\r') report.push_back(c);
   return report.substr(report.find("run-time error M"));
 }
@@ -26,7 +26,7 @@ FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& 
   feholdexcept(&caller);
   try {
     compute(prediction.stage);
-  } catch (const textio::ArithmeticFault& fault) {
+  } catch (const runtime::ArithmeticFault& fault) {
     prediction.faulted = true;
     prediction.report = fault_report(fault.flag);
   } catch (...) {

@@ -17,7 +17,7 @@ struct FaultPrediction {
 };
 
 // Runs `compute`, which advances `stage` as it goes and tests the fault flags after each
-// stage (textio::check_arithmetic). However else the computation ends is not part of the
+// stage (runtime::check_arithmetic). However else the computation ends is not part of the
 // prediction.
 FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& compute);
 

@@ -103,10 +103,10 @@ void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage)
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    textio::check_arithmetic("ring start", Iring);
+    runtime::check_arithmetic("ring start", Iring);
     take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
-    textio::check_arithmetic("ring quantities", Iring);
+    runtime::check_arithmetic("ring quantities", Iring);
     ringMasses.push_back(s.loop.Mbr);
   }
   s.loop.NB = s.par.NRing + 1;
@@ -115,10 +115,10 @@ void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage)
   std::copy(ringMasses.begin(), ringMasses.end(), s.str.Mb.begin() + 2);
   stage = units_stage(s);
   convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
-  textio::check_arithmetic("structure units", 0);
+  runtime::check_arithmetic("structure units", 0);
   stage = units_stage(s) + 1;
   bring_into_frame(s.par, s.con, s.loop, s.str);
-  textio::check_arithmetic("structure frame", 0);
+  runtime::check_arithmetic("structure frame", 0);
 }
 
 std::string indented(const std::string& report) {
@@ -236,7 +236,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  textio::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  runtime::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
   textio::RunContext ctx(std::move(*files), console, diagnostics, {}, -1);
   UnitsClosed closeUnits{ctx.units};
   auto state = std::make_unique<RunState>();
@@ -248,7 +248,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   bool complete = false;
   try {
     complete = read_parameters(ctx, s.names, s.par, failure);
-  } catch (const textio::RunTermination& stop) {
+  } catch (const runtime::RunTermination& stop) {
     ctx.diagnostics.write(stop.message);
     err << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
     return 2;
@@ -314,7 +314,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  textio::OutputChannel predictionConsole, predictionDiagnostics;
+  runtime::OutputChannel predictionConsole, predictionDiagnostics;
   textio::RunContext predictionCtx(std::move(*predictionFiles), predictionConsole, predictionDiagnostics, {}, -1);
   UnitsClosed closePredictionUnits{predictionCtx.units};
   auto prediction = std::make_unique<RunState>(s);
@@ -323,7 +323,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
       [&predictionCtx, &prediction](int& stage) { compute_without_iteration(predictionCtx, *prediction, stage); });
   try {
     return show_rings(ctx, s, out, tableExists, fault);
-  } catch (const textio::RunTermination& stop) {
+  } catch (const runtime::RunTermination& stop) {
     ctx.diagnostics.write(stop.message);
     out << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
     return 2;

@@ -31,11 +31,11 @@
 
 namespace korvane2 {
 
-using textio::check_arithmetic;
-using textio::kExitComplete;
-using textio::kExitFlawedStructure;
-using textio::kExitIterationStop;
-using textio::kExitUnusableInput;
+using runtime::check_arithmetic;
+using runtime::kExitComplete;
+using runtime::kExitFlawedStructure;
+using runtime::kExitIterationStop;
+using runtime::kExitUnusableInput;
 
 namespace {
 
@@ -46,7 +46,7 @@ void check_cancel(const PhaseOptions& options, int Iring) {
 // The iteration of a ring, with a progress line on a terminal while a long ring is built;
 // the line is gone before anything else is written.
 bool iterate_ring_showing_progress(const RunState& s, const PhaseOptions& options, int Iring, Ring& ring) {
-  textio::ProgressLine progress("ring " + std::to_string(Iring) + " of " + std::to_string(s.par.NRing),
+  runtime::ProgressLine progress("ring " + std::to_string(Iring) + " of " + std::to_string(s.par.NRing),
                                 ring_chain_turns(s.loop.N3), options.showProgress, options.cancel);
   return iterate_ring(s.par, s.glob, s.loop, ring, KernelPath::kAuto, &progress);
 }

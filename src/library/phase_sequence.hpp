@@ -43,7 +43,7 @@ struct RunCancelled {
 
 // Runs the phases; returns the exit status of a run that ended by itself (0, 2 for the
 // input error report or a refusal, 3 for the iteration stop, 4 for a flawed structure).
-// Throws textio::RunTermination (a run-time failure or a refusal), textio::ArithmeticFault
+// Throws runtime::RunTermination (a run-time failure or a refusal), runtime::ArithmeticFault
 // (a floating-point flag found at a checkpoint), std::bad_alloc and RunCancelled; the
 // caller ends the run (the units) either way.
 int run_phases(textio::RunContext& ctx, RunState& s, const PhaseOptions& options);

@@ -26,10 +26,10 @@ constexpr int kExitCancelled = 130;  // as korvane2 after SIGINT
 // The error of a run that ended by itself with `status`.
 std::optional<RunError> error_of_status(int status, const textio::RunContext& ctx, const std::string& console) {
   switch (status) {
-    case textio::kExitUnusableInput:
+    case runtime::kExitUnusableInput:
       if (!ctx.refusal.empty()) return RunError{RunError::Kind::kRefusal, status, ctx.refusal, {}, 0};
       return RunError{RunError::Kind::kInputErrorReport, status, console, {}, 0};
-    case textio::kExitIterationStop: return RunError{RunError::Kind::kIterationStop, status, console, {}, 0};
+    case runtime::kExitIterationStop: return RunError{RunError::Kind::kIterationStop, status, console, {}, 0};
     default: return std::nullopt;
   }
 }
@@ -100,15 +100,15 @@ std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOpti
     state = std::make_unique<RunState>();
     outcome.status = run_phases(ctx, *state, phases);
     error = error_of_status(outcome.status, ctx, ctx.units.console().channel().text());
-  } catch (const textio::RunTermination& end) {
-    error = RunError{end.status == textio::kExitUnusableInput ? RunError::Kind::kRefusal
+  } catch (const runtime::RunTermination& end) {
+    error = RunError{end.status == runtime::kExitUnusableInput ? RunError::Kind::kRefusal
                                                               : RunError::Kind::kRunTimeFailure,
                      end.status, end.message, {}, 0};
-  } catch (const textio::ArithmeticFault& fault) {
-    error = RunError{RunError::Kind::kArithmeticFault, textio::kExitRunTimeFailure,
-                     textio::arithmetic_fault_report(fault.flag), fault.phase, fault.ring};
+  } catch (const runtime::ArithmeticFault& fault) {
+    error = RunError{RunError::Kind::kArithmeticFault, runtime::kExitRunTimeFailure,
+                     runtime::arithmetic_fault_report(fault.flag), fault.phase, fault.ring};
   } catch (const std::bad_alloc&) {
-    error = RunError{RunError::Kind::kOutOfMemory, textio::kExitRunTimeFailure,
+    error = RunError{RunError::Kind::kOutOfMemory, runtime::kExitRunTimeFailure,
                      "korvane2: not enough memory for the structure of this run\n", {}, 0};
   } catch (const RunCancelled& cancelled) {
     error = RunError{RunError::Kind::kCancelled, kExitCancelled, "korvane2: interrupted\n", {}, cancelled.ring};
@@ -121,7 +121,7 @@ std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOpti
         !(error->kind == RunError::Kind::kRefusal && error->text == ctx.refusal))
       ctx.diagnostics.write(error->text);
   }
-  const bool complete = outcome.status == textio::kExitComplete || outcome.status == textio::kExitFlawedStructure;
+  const bool complete = outcome.status == runtime::kExitComplete || outcome.status == runtime::kExitFlawedStructure;
   ctx.units.end_run(complete);
   outcome.error = std::move(error);
   outcome.warnings = ctx.warnings.texts();
@@ -130,7 +130,7 @@ std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOpti
 
 RunOutcome build_structure(const RunRequest& request) {
   RunOutcome outcome;
-  textio::OutputChannel console, diagnostics;
+  runtime::OutputChannel console, diagnostics;
   textio::RunContext ctx(textio::FileStore::memory(), console, diagnostics, request.names, -1);
   const std::string parameterName = "Korvane2.dat", tableName = "rngtbinp.dat";
   if (request.parameterFile) ctx.files.put(parameterName, *request.parameterFile);
@@ -143,7 +143,7 @@ RunOutcome build_structure(const RunRequest& request) {
   const std::unique_ptr<RunState> state = run_structure(ctx, options, outcome);
   if (!state) return outcome;
 
-  const bool complete = outcome.status == textio::kExitComplete || outcome.status == textio::kExitFlawedStructure;
+  const bool complete = outcome.status == runtime::kExitComplete || outcome.status == runtime::kExitFlawedStructure;
   if (complete) {
     outcome.bodies = bodies_of(*state, outcome.rings);
     const Structure& str = state->str;

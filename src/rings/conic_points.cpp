@@ -24,7 +24,7 @@ void compute_conic_points(int N3, double Delta, double Qe, double Rper, double V
   c.y.assign(n, 0.0);
   c.vx.assign(n, 0.0);
   c.vy.assign(n, 0.0);
-  textio::WorkerFaults faults;
+  runtime::WorkerFaults faults;
 #pragma omp parallel if (N3 >= kParallelPoints)
   {
     faults.enter(omp_get_thread_num());

@@ -8,13 +8,13 @@
 
 namespace korvane2 {
 
-void check_ring_closure(textio::Warnings& warnings, const Parameters& par, const Ring& ring, int Iring, RingLoop& loop) {
+void check_ring_closure(runtime::Warnings& warnings, const Parameters& par, const Ring& ring, int Iring, RingLoop& loop) {
   const IterationVerdict& verdict = ring.verdict;
   if (verdict.closed) return;
   const double change = verdict.change;
   ++loop.ringsNotClosed;
 
-  using textio::warning_number;
+  using runtime::warning_number;
   const std::string where = "ring " + std::to_string(Iring) + " (bodies " + std::to_string(loop.NB - loop.N3 + 1) +
                             " to " + std::to_string(loop.NB) + " of the initial-data file)";
   const std::string how =

@@ -10,6 +10,6 @@ namespace korvane2 {
 // A ring that did not close gets one warning (the iteration's
 // step count, its last relative change, EPS and the closing point's distance from the
 // x-z plane in units of Rper) and the ring counts in ringsNotClosed.
-void check_ring_closure(textio::Warnings& warnings, const Parameters& par, const Ring& ring, int Iring, RingLoop& loop);
+void check_ring_closure(runtime::Warnings& warnings, const Parameters& par, const Ring& ring, int Iring, RingLoop& loop);
 
 }  // namespace korvane2

@@ -61,7 +61,7 @@ ClosestPair sweep(const double* x, const double* y, const double* z, int first, 
   std::sort(order.begin(), order.end(), [x](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a < b); });
 
   ClosestPair result;
-  textio::WorkerFaults faults;
+  runtime::WorkerFaults faults;
 #pragma omp parallel
   {
     faults.enter(omp_get_thread_num());

@@ -18,7 +18,7 @@ constexpr double kFirstStepFactor = 1.0499999523162842;
 constexpr std::int32_t kMaxSteps = 20;
 
 void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& conic, const StepRotation& R, KernelPath path,
-                       textio::ProgressLine* progress) {
+                       runtime::ProgressLine* progress) {
   const int N3 = loop.N3;
   for (RowPair* a : {&ring.Xr, &ring.Yr, &ring.Zr}) a->resize(static_cast<std::size_t>(N3) + 2);
   RingStateRows out{{ring.Xr.row[0].data(), ring.Xr.row[1].data()},
@@ -34,7 +34,7 @@ void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& coni
 }  // namespace
 
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
-                  KernelPath path, textio::ProgressLine* progress) {
+                  KernelPath path, runtime::ProgressLine* progress) {
   ConicPoints conic;
   compute_conic_points(loop.N3, ring.Delta, glob.Qe, ring.Rper, ring.Vper, conic);
 
@@ -42,8 +42,8 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
   IterationVerdict& verdict = ring.verdict;
   verdict = IterationVerdict{};
   // Fault flags raised before the iteration are its caller's.
-  const int earlierFaults = fetestexcept(textio::kArithmeticFaults);
-  auto faulted = [earlierFaults] { return (fetestexcept(textio::kArithmeticFaults) & ~earlierFaults) != 0; };
+  const int earlierFaults = fetestexcept(runtime::kArithmeticFaults);
+  auto faulted = [earlierFaults] { return (fetestexcept(runtime::kArithmeticFaults) & ~earlierFaults) != 0; };
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
     double angZ = ring.okf * ring.Delta;

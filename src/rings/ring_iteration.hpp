@@ -13,6 +13,6 @@ namespace korvane2 {
 // iteration at once (true, the ring states not built): the caller's checkpoint reports it. The final build of the ring states counts its turns on
 // `progress`, if given.
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
-                  KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);
+                  KernelPath path = KernelPath::kAuto, runtime::ProgressLine* progress = nullptr);
 
 }  // namespace korvane2

@@ -21,7 +21,7 @@ namespace {
 
 const char* const kItemNames[6] = {"ring number", "N3", "okf", "Ctilt", "Rring", "Mbr"};
 
-void warn_unreadable(textio::Warnings& warnings, RingTableState& s, long line, int item, int Iring, int status) {
+void warn_unreadable(runtime::Warnings& warnings, RingTableState& s, long line, int item, int Iring, int status) {
   if (std::find(s.warnedTableLines.begin(), s.warnedTableLines.end(), line) != s.warnedTableLines.end()) return;
   s.warnedTableLines.push_back(line);
   warnings.warn("rngtbinp.dat line " + std::to_string(line) + ": item " + std::to_string(item) + " (" +
@@ -44,7 +44,7 @@ void warn_unopenable(textio::RunContext& ctx, RingTableState& s, const std::stri
 // the ring's reads: the ring takes the last of them (with what a record cut short by the
 // end gives over it), which from the top of a table of k records is ring k + 1 repeating
 // record k, and the rings after it meet the end at once. Once a run.
-void warn_short_table(textio::Warnings& warnings, RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
+void warn_short_table(runtime::Warnings& warnings, RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
   if (s.warnedShortTable) return;
   s.warnedShortTable = true;
   const TableStatement& end = *reads.failed;

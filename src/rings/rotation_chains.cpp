@@ -130,13 +130,13 @@ double closing_residual(const ConicPoints& c, int N3, const StepRotation& R) {
 std::int64_t ring_chain_turns(int N3) { return static_cast<std::int64_t>(N3) * (N3 + 1) / 2; }
 
 void build_ring_chains(const ConicPoints& c, int N3, const StepRotation& R, RingStateRows out, KernelPath path,
-                       textio::ProgressLine* progress) {
+                       runtime::ProgressLine* progress) {
   BlockJob job{&c, N3, R, out};
   const Kernel kernel = kernel_for(path);
   const int blocks = (N3 + kernel.chainsPerBlock - 1) / kernel.chainsPerBlock;
   // Longest chains first, handed out one block at a time, so both cores finish together;
   // a ring of one block keeps to the calling thread.
-  textio::WorkerFaults faults;
+  runtime::WorkerFaults faults;
 #pragma omp parallel if (blocks > 1)
   {
     faults.enter(omp_get_thread_num());

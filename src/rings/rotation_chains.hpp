@@ -35,6 +35,6 @@ std::int64_t ring_chain_turns(int N3);
 // counts one unit of `progress`, if given; once its caller asks to stop, the chains not
 // yet built are skipped (the rows are then incomplete).
 void build_ring_chains(const ConicPoints& c, int N3, const StepRotation& R, RingStateRows out,
-                       KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);
+                       KernelPath path = KernelPath::kAuto, runtime::ProgressLine* progress = nullptr);
 
 }  // namespace korvane2

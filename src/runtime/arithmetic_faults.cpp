@@ -1,7 +1,7 @@
 // Byte-frozen: the "M" reports are the program's own bytes; tests hold them.
 #include "runtime/arithmetic_faults.hpp"
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 int first_arithmetic_fault(int flags) {
   if (flags & FE_DIVBYZERO) return FE_DIVBYZERO;
@@ -25,4 +25,4 @@ std::string arithmetic_fault_report(int flag) {
   }
 }
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

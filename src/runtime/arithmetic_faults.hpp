@@ -11,7 +11,7 @@
 #include <atomic>
 #include <string>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 inline constexpr int kArithmeticFaults = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
@@ -51,4 +51,4 @@ class WorkerFaults {
   std::atomic<int> flags_{0};
 };
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 using UnitGate = std::recursive_timed_mutex;
 
@@ -23,4 +23,4 @@ class InterruptHold {
   UnitGate& gate_;
 };
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

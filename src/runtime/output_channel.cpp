@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -28,4 +28,4 @@ void OutputChannel::write(const char* data, std::size_t size) {
     text_.append(data, size);
 }
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 class OutputChannel {
  public:
@@ -29,4 +29,4 @@ class OutputChannel {
 // Writes all bytes to a descriptor with write(2) only (safe in a signal handler).
 bool write_all(int fd, const char* data, std::size_t size);
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -8,7 +8,7 @@
 
 #include "runtime/output_channel.hpp"
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ProgressLine::show_if_due() {
   lastShown_ = now;
 }
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

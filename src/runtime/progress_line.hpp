@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 class ProgressLine {
  public:
@@ -40,4 +40,4 @@ class ProgressLine {
   Clock::time_point start_, lastShown_;
 };
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -20,7 +20,7 @@
 
 #include "runtime/output_channel.hpp"
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 namespace {
 
@@ -175,4 +175,4 @@ void remove_run_signals() {
   pthread_sigmask(SIG_SETMASK, &installed.mask, nullptr);
 }
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

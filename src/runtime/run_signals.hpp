@@ -10,7 +10,7 @@
 
 #include "runtime/interrupt_hold.hpp"
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 // What the signals end: the units of a run, written out and closed with system calls
 // only, and what became of its initial-data file.
@@ -39,4 +39,4 @@ void install_run_signals(const SignalledUnits& units);
 // the signal mask and the handlers in force before the run.
 void remove_run_signals();
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

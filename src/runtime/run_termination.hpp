@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 // Exit statuses of a run.
 enum ExitStatus : int {
@@ -24,4 +24,4 @@ struct RunTermination {
   std::string message;
 };
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 void Warnings::warn(const std::string& text) {
   texts_.push_back(text);
@@ -16,4 +16,4 @@ std::string warning_number(double value, int digits) {
   return buf;
 }
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -7,7 +7,7 @@
 
 #include "runtime/output_channel.hpp"
 
-namespace korvane2::textio {
+namespace korvane2::runtime {
 
 class Warnings {
  public:
@@ -25,4 +25,4 @@ class Warnings {
 // A double in a warning: `digits` significant digits, shortest form ("%.*g").
 std::string warning_number(double value, int digits = 3);
 
-}  // namespace korvane2::textio
+}  // namespace korvane2::runtime

@@ -18,14 +18,14 @@ std::string bodies_text(const BodyPairs& p) {
 
 }  // namespace
 
-void warn_about_structure(textio::Warnings& warnings, const RingLoop& loop, Structure& str) {
-  using textio::warning_number;
+void warn_about_structure(runtime::Warnings& warnings, const RingLoop& loop, Structure& str) {
+  using runtime::warning_number;
   const BodyPlaces bodies{str.Xs, str.Mb, str.Rad, loop.NB};
 
   const BodyPairs same = find_same_place_pairs(bodies);
   const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
   // Distances that met an arithmetic fault are not told about.
-  textio::check_arithmetic("structure warnings", 0);
+  runtime::check_arithmetic("structure warnings", 0);
   str.samePlacePairs = same.count;
   if (same.count > 0)
     warnings.warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +

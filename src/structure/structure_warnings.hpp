@@ -12,6 +12,6 @@ inline constexpr std::int64_t kOverlapCountLimit = 1000000;
 
 // One warning for bodies at the same place (their count goes to samePlacePairs) and one
 // for overlapping bodies; no file is changed.
-void warn_about_structure(textio::Warnings& warnings, const RingLoop& loop, Structure& str);
+void warn_about_structure(runtime::Warnings& warnings, const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

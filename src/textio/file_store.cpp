@@ -177,7 +177,7 @@ std::optional<std::string> FileStore::real_folder(const std::string& folder) con
 bool FileStore::put(const std::string& name, const std::string& bytes) const {
   const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool ok = ::ftruncate(fd, 0) == 0 && write_all(fd, bytes.data(), bytes.size());
+  const bool ok = ::ftruncate(fd, 0) == 0 && runtime::write_all(fd, bytes.data(), bytes.size());
   return ::close(fd) == 0 && ok;
 }
 

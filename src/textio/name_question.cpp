@@ -20,7 +20,7 @@ void refuse_control_characters(std::string_view given, const std::string& origin
   const std::size_t bad = find_control_character(given);
   if (bad == std::string_view::npos) return;
   // A name that cannot be used.
-  throw RunTermination{kExitUnusableInput, "korvane2: " + origin + ": the file name is refused: it holds " +
+  throw runtime::RunTermination{runtime::kExitUnusableInput, "korvane2: " + origin + ": the file name is refused: it holds " +
                                                describe_control_character(given, bad, 1) + "\n"};
 }
 

@@ -18,7 +18,7 @@ namespace korvane2::textio {
 struct RunContext {
   // `questionInput`: the descriptor the console question reads its answer from, -1 for a
   // run that has no one to ask (a blank name then ends the run as at the end of input).
-  RunContext(FileStore fileStore, OutputChannel& console, OutputChannel& diagnosticsChannel,
+  RunContext(FileStore fileStore, runtime::OutputChannel& console, runtime::OutputChannel& diagnosticsChannel,
              std::vector<std::string> arguments, int questionInput)
       : files(std::move(fileStore)),
         diagnostics(diagnosticsChannel),
@@ -34,8 +34,8 @@ struct RunContext {
   }
 
   FileStore files;
-  OutputChannel& diagnostics;
-  Warnings warnings;
+  runtime::OutputChannel& diagnostics;
+  runtime::Warnings warnings;
   UnitTable units;
   std::string refusal;  // the last refusal line written, if any
 };

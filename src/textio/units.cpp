@@ -75,7 +75,7 @@ void Unit::start_writing() {
 }
 
 void Unit::write_bytes(const char* data, std::size_t size) {
-  InterruptHold hold(table_.gate());
+  runtime::InterruptHold hold(table_.gate());
   if (!writing_) start_writing();
   while (size > 0) {
     std::size_t room = kBufferSize - outLen_;
@@ -90,22 +90,22 @@ void Unit::write_bytes(const char* data, std::size_t size) {
 }
 
 void Unit::put_line(std::string_view line) {
-  InterruptHold hold(table_.gate());
+  runtime::InterruptHold hold(table_.gate());
   write_bytes(line.data(), line.size());
   write_bytes("\r\n", 2);
 }
 
 bool Unit::flush() {
   if (outLen_ == 0) return true;
-  InterruptHold hold(table_.gate());
-  bool ok = write_all(fd_, out_.get(), outLen_);
+  runtime::InterruptHold hold(table_.gate());
+  bool ok = runtime::write_all(fd_, out_.get(), outLen_);
   outLen_ = 0;
   if (!ok) writeFailed_ = true;
   return ok;
 }
 
 bool Unit::close_file() {
-  InterruptHold hold(table_.gate());
+  runtime::InterruptHold hold(table_.gate());
   bool ok = flush();
   if (writes_through_temporary() && writing_ && ok && ::fsync(fd_) != 0) ok = false;
   if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) ok = false;
@@ -123,7 +123,7 @@ bool Unit::close_file() {
 // ------------------------------------------------------------------------- Console
 
 void Console::put_line(std::string_view line) {
-  InterruptHold hold(gate_);
+  runtime::InterruptHold hold(gate_);
   if (lineOpen_) out_.write("\r\n", 2);
   // The first column is the line-control character; the system always puts a blank
   // there, which means "start on a new line", and it is not shown.
@@ -132,14 +132,14 @@ void Console::put_line(std::string_view line) {
 }
 
 void Console::end_line() {
-  InterruptHold hold(gate_);
+  runtime::InterruptHold hold(gate_);
   if (lineOpen_) out_.write("\r\n", 2);
   lineOpen_ = false;
 }
 
 // ----------------------------------------------------------------------- UnitTable
 
-UnitTable::UnitTable(const FileStore& files, OutputChannel& console, OutputChannel& diagnostics,
+UnitTable::UnitTable(const FileStore& files, runtime::OutputChannel& console, runtime::OutputChannel& diagnostics,
                      std::vector<std::string> arguments, int questionInput)
     : files_(files),
       diagnostics_(diagnostics),
@@ -154,7 +154,7 @@ Unit* UnitTable::unit(int number) const {
 
 int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
                          bool replaceAtomically) {
-  InterruptHold hold(gate_);
+  runtime::InterruptHold hold(gate_);
   auto fail = [&](int report, const char* message) -> int {
     if (errorBranch) return report;
     io_failure(report, "OPEN", name, message);
@@ -216,7 +216,7 @@ int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, b
 }
 
 void UnitTable::close_unit(int unit) {
-  InterruptHold hold(gate_);
+  runtime::InterruptHold hold(gate_);
   std::unique_ptr<Unit> u = std::move(units_[unit]);
   if (!u) return;
   if (!u->flush()) {
@@ -231,11 +231,11 @@ void UnitTable::io_failure(int report, const char* statement, const std::string&
                            const char* message) {
   std::string text = "\r\nrun-time error F" + std::to_string(report) + ": " + statement + "(" + name +
                      ")\r\n- " + message + "\r\n";
-  throw RunTermination{kExitRunTimeFailure, text};
+  throw runtime::RunTermination{runtime::kExitRunTimeFailure, text};
 }
 
 void UnitTable::end_run(bool complete) {
-  InterruptHold hold(gate_);
+  runtime::InterruptHold hold(gate_);
   for (auto& u : units_) {
     if (u && !complete) u->discard_temporary();
     if (u && (complete || !u->writes_through_temporary())) u->close_file();
@@ -255,12 +255,12 @@ void UnitTable::emergency_flush(bool writePending) const {
     if (u->writes_through_temporary()) {
       u->discard_temporary();
     } else if (writePending) {
-      write_all(u->fd(), u->pending_data(), u->pending_size());
+      runtime::write_all(u->fd(), u->pending_data(), u->pending_size());
     }
     ::close(u->fd());
   }
   if (writePending && console_.line_open() && console_.channel().fd() >= 0)
-    write_all(console_.channel().fd(), "\r\n", 2);
+    runtime::write_all(console_.channel().fd(), "\r\n", 2);
 }
 
 const char* UnitTable::replaced_file_outcome() const {

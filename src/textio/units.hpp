@@ -103,35 +103,35 @@ class Unit final : public CharSource, public LineSink {
 // is open.
 class Console final : public LineSink {
  public:
-  Console(OutputChannel& out, UnitGate& gate) : out_(out), gate_(gate) {}
+  Console(runtime::OutputChannel& out, runtime::UnitGate& gate) : out_(out), gate_(gate) {}
   void put_line(std::string_view line) override;
   // Ends the open line, if any, with CR LF.
   void end_line();
   bool line_open() const { return lineOpen_; }
-  OutputChannel& channel() const { return out_; }
+  runtime::OutputChannel& channel() const { return out_; }
 
  private:
-  OutputChannel& out_;
-  UnitGate& gate_;
+  runtime::OutputChannel& out_;
+  runtime::UnitGate& gate_;
   bool lineOpen_ = false;
 };
 
 // The units of one run: its files in `files`, its console, the run-time failure reports
 // and refusals on `diagnostics`, the command-line arguments that blank file names take in
 // turn, and the console question answered from `questionInput` (-1: no one to ask).
-class UnitTable final : public SignalledUnits {
+class UnitTable final : public runtime::SignalledUnits {
  public:
   static constexpr int kMaxUnit = 9;
 
-  UnitTable(const FileStore& files, OutputChannel& console, OutputChannel& diagnostics,
+  UnitTable(const FileStore& files, runtime::OutputChannel& console, runtime::OutputChannel& diagnostics,
             std::vector<std::string> arguments, int questionInput);
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
   const FileStore& files() const { return files_; }
-  OutputChannel& diagnostics() const { return diagnostics_; }
+  runtime::OutputChannel& diagnostics() const { return diagnostics_; }
   // The gate that every change of a unit holds.
-  UnitGate& gate() const override { return gate_; }
+  runtime::UnitGate& gate() const override { return gate_; }
 
   // Trims a 12-character name. A blank name takes the next command-line argument, then
   // the console question (repeated until a non-blank line); the end of standard input
@@ -176,8 +176,8 @@ class UnitTable final : public SignalledUnits {
 
  private:
   const FileStore& files_;
-  OutputChannel& diagnostics_;
-  mutable UnitGate gate_;
+  runtime::OutputChannel& diagnostics_;
+  mutable runtime::UnitGate gate_;
   std::unique_ptr<Unit> units_[kMaxUnit + 1];
   Console console_;
   std::vector<std::string> args_;

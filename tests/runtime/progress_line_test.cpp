@@ -64,7 +64,7 @@ class StderrOnTerminal {
 TEST(ProgressLine, LongWorkOnATerminalIsShownAndErased) {
   StderrOnTerminal terminal;
   {
-    textio::ProgressLine line("ring 2 of 5", 1000);
+    runtime::ProgressLine line("ring 2 of 5", 1000);
     line.advance(100);
     line.show_if_due();  // too early: nothing yet
     EXPECT_EQ(terminal.written(), "");
@@ -80,7 +80,7 @@ TEST(ProgressLine, LongWorkOnATerminalIsShownAndErased) {
 TEST(ProgressLine, ShortWorkIsNeverShown) {
   StderrOnTerminal terminal;
   {
-    textio::ProgressLine line("ring 1 of 1", 1000);
+    runtime::ProgressLine line("ring 1 of 1", 1000);
     line.advance(900);
     std::this_thread::sleep_for(600ms);
     line.show_if_due();  // nine tenths after 0.6 s: 0.67 s predicted
@@ -94,7 +94,7 @@ TEST(ProgressLine, StandardErrorOnAPipeNeverGetsIt) {
   const int saved = ::dup(STDERR_FILENO);
   ::dup2(pipeEnds[1], STDERR_FILENO);
   {
-    textio::ProgressLine line("ring 1 of 1", 1000);
+    runtime::ProgressLine line("ring 1 of 1", 1000);
     line.advance(1);
     std::this_thread::sleep_for(600ms);
     line.show_if_due();
