@@ -22,6 +22,8 @@ int open_temporary_beside(const FileStore& files, const std::string& target, std
     fd = files.make_temporary(tempName);
   }
   if (fd < 0) return -1;
+  // A file in memory has no one else to read it; the process's file mask is not read.
+  if (files.in_memory()) return fd;
   // The file gets the permissions a newly created or the existing file would have.
   mode_t mode;
   if (exists) {

@@ -42,6 +42,8 @@ class FileStore {
   // std::nullopt.
   std::optional<std::string> real_folder(const std::string& folder) const;
 
+  bool in_memory() const { return memory_ != nullptr; }
+
   // For memory: puts a file of these bytes under `name`. For a directory: writes it.
   bool put(const std::string& name, const std::string& bytes) const;
   // The bytes of a file, or std::nullopt.
