@@ -4,12 +4,11 @@
 #include "library/structure_run.hpp"
 
 #include <fenv.h>
-#include <unistd.h>
 
 #include <memory>
 #include <new>
 
-#include "state/unit_numbers.hpp"
+#include "output/ring_reports.hpp"
 #include "runtime/arithmetic_faults.hpp"
 #include "textio/double_text.hpp"
 #include "textio/free_format_writer.hpp"
@@ -37,16 +36,7 @@ std::optional<RunError> error_of_status(int status, const textio::RunContext& ct
 std::string ring_table_bytes(const std::vector<RingTableRecord>& records) {
   textio::RecordBuffer buffer;
   textio::FreeFormatWriter w(buffer);
-  for (const RingTableRecord& r : records) {
-    w.begin_record();
-    w.put_integer(r.Irtb);
-    w.put_integer(r.N3);
-    w.put_double(r.okf);
-    w.put_double(r.Ctilt);
-    w.put_double(r.Rring);
-    w.put_double(r.Mbr);
-    w.end_record();
-  }
+  for (const RingTableRecord& r : records) write_table_record(w, r.Irtb, r.N3, r.okf, r.Ctilt, r.Rring, r.Mbr);
   return buffer.bytes();
 }
 

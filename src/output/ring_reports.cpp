@@ -21,6 +21,18 @@ void write_state_table(textio::LineSink& out, const RingLoop& loop, const Ring& 
 
 }  // namespace
 
+void write_table_record(textio::FreeFormatWriter& w, std::int32_t Irtb, std::int32_t N3, double okf, double Ctilt,
+                        double Rring, double Mbr) {
+  w.begin_record();
+  w.put_integer(Irtb);
+  w.put_integer(N3);
+  w.put_double(okf);
+  w.put_double(Ctilt);
+  w.put_double(Rring);
+  w.put_double(Mbr);
+  w.end_record();
+}
+
 void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const RingLoop& loop, const Ring& ring,
                         int Iring) {
   textio::Unit& report = *ctx.units.unit(kReportUnit);
@@ -69,14 +81,7 @@ void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const Ri
   w.end_record();
 
   textio::FreeFormatWriter summary(*ctx.units.unit(kSummaryUnit));
-  summary.begin_record();
-  summary.put_integer(Iring);
-  summary.put_integer(loop.N3);
-  summary.put_double(ring.okf);
-  summary.put_double(loop.Ctilt);
-  summary.put_double(ring.Rring);
-  summary.put_double(loop.Mbr);
-  summary.end_record();
+  write_table_record(summary, Iring, loop.N3, ring.okf, loop.Ctilt, ring.Rring, loop.Mbr);
 }
 
 }  // namespace korvane2

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "library/structure_run.hpp"
+#include "support/golden_runs.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
 #include "support/text_files.hpp"
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRuns = KORVANE2_GOLDEN_RUNS;
+const fs::path kRuns = golden_runs_folder();
 
 RunRequest request_of(const ParameterFile& file) {
   RunRequest request;
@@ -41,22 +42,6 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 // ---------------------------------------------------------------------------------
 // The golden runs, in memory: status, console, the kind of standard error and every file.
 
-std::vector<std::string> golden_runs() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kRuns))
-    if (e.is_directory()) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string kind_of_diagnostics(const std::string& err) {
-  if (err.empty()) return "empty";
-  if (err.rfind("\r\nrun-time error ", 0) == 0) return "report";
-  for (const std::string& line : lines_of(err))
-    if (line.rfind("korvane2: warning: ", 0) != 0) return "other: " + line;
-  return "warning";
-}
-
 class GoldenRunInMemory : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenRunInMemory, GivesTheExpectedBytesAsValues) {
@@ -67,10 +52,9 @@ TEST_P(GoldenRunInMemory, GivesTheExpectedBytesAsValues) {
   if (fs::exists(folder / "args.txt")) request.names = lines_of(read_file(folder / "args.txt"));
   const RunOutcome run = build_structure(request);
 
-  std::string stderrKind = read_file(expected / "stderr");
-  while (!stderrKind.empty() && (stderrKind.back() == '\n' || stderrKind.back() == '\r')) stderrKind.pop_back();
+  const std::string stderrKind = expected_stderr_kind(GetParam());
   EXPECT_EQ(run.status, std::stoi(read_file(expected / "status")));
-  EXPECT_EQ(kind_of_diagnostics(run.diagnostics), stderrKind) << run.diagnostics;
+  EXPECT_EQ(kind_of_stderr(run.diagnostics), stderrKind) << run.diagnostics;
   EXPECT_EQ(run.warnings.empty(), stderrKind != "warning");
   EXPECT_EQ(first_difference(run.console, read_file(expected / "stdout")), "identical");
   std::vector<std::string> want;
@@ -87,7 +71,7 @@ TEST_P(GoldenRunInMemory, GivesTheExpectedBytesAsValues) {
   EXPECT_EQ(got, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunInMemory, ::testing::ValuesIn(golden_runs()),
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunInMemory, ::testing::ValuesIn(golden_run_names()),
                          [](const ::testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 // ---------------------------------------------------------------------------------
