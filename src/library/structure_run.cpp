@@ -84,8 +84,11 @@ std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOpti
   PhaseOptions phases = options;
   phases.rings = &outcome.rings;
   std::optional<RunError> error;
+  // The run computes in the default environment (round to nearest, no trap, no flag, no
+  // flush of subnormals to zero) whatever the caller's, which it gets back afterwards.
   fenv_t caller;
-  feholdexcept(&caller);
+  fegetenv(&caller);
+  fesetenv(FE_DFL_ENV);
   try {
     state = std::make_unique<RunState>();
     outcome.status = run_phases(ctx, *state, phases);

@@ -236,7 +236,7 @@ TEST(RunAsValue, TwoStructuresOnTwoThreadsAtOnceEqualTheSameRunsOneAfterTheOther
   }
 }
 
-TEST(RunAsValue, TheCallersFlagsAndTrapsAreKept) {
+TEST(RunAsValue, TheCallersFlagsTrapsAndRoundingAreKeptAndDoNotChangeTheRun) {
   feclearexcept(FE_ALL_EXCEPT);
   // A flag the caller raised is not the run's fault, and is still raised afterwards.
   feraiseexcept(FE_OVERFLOW);
@@ -255,6 +255,14 @@ TEST(RunAsValue, TheCallersFlagsAndTrapsAreKept) {
   ASSERT_TRUE(fault.error.has_value());
   EXPECT_EQ(fault.error->kind, RunError::Kind::kArithmeticFault);
   EXPECT_EQ(fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID), 0);
+
+  // A rounding mode the caller chose is not the run's.
+  fesetround(FE_UPWARD);
+  const RunOutcome upward = build_structure(request_of(ParameterFile()));
+  const int rounding = fegetround();
+  fesetround(FE_TONEAREST);
+  EXPECT_EQ(rounding, FE_UPWARD);
+  EXPECT_EQ(upward.files, clean.files);
 }
 
 }  // namespace
