@@ -14,8 +14,8 @@
 #include "driver/version.hpp"
 #include "driver/worker_threads.hpp"
 #include "library/structure_run.hpp"
-#include "textio/run_context.hpp"
 #include "runtime/run_signals.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 

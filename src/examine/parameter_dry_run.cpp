@@ -18,13 +18,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "parameters/parameter_checks.hpp"
-#include "parameters/parameters.hpp"
 #include "examine/fault_prediction.hpp"
 #include "examine/hand_edit_warnings.hpp"
 #include "examine/text_format.hpp"
+#include "parameters/parameter_checks.hpp"
+#include "parameters/parameters.hpp"
 #include "rings/ring_quantities.hpp"
 #include "rings/ring_table.hpp"
+#include "runtime/arithmetic_faults.hpp"
 #include "state/parameter_lines.hpp"
 #include "state/physical_constants.hpp"
 #include "state/run_state.hpp"
@@ -32,9 +33,8 @@
 #include "structure/structure_units.hpp"
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
-#include "textio/text12.hpp"
-#include "runtime/arithmetic_faults.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2::examine {
 

@@ -6,27 +6,27 @@
 
 #include <string>
 
-#include "output/input_error_report.hpp"
-#include "parameters/parameter_checks.hpp"
-#include "parameters/parameters.hpp"
 #include "output/initial_data_file.hpp"
+#include "output/input_error_report.hpp"
 #include "output/report_files.hpp"
 #include "output/ring_reports.hpp"
 #include "output/structure_report.hpp"
+#include "parameters/parameter_checks.hpp"
+#include "parameters/parameters.hpp"
 #include "rings/ring_closure.hpp"
 #include "rings/ring_distances.hpp"
 #include "rings/ring_iteration.hpp"
 #include "rings/ring_placement.hpp"
 #include "rings/ring_quantities.hpp"
 #include "rings/ring_table.hpp"
+#include "runtime/arithmetic_faults.hpp"
+#include "runtime/progress_line.hpp"
+#include "runtime/run_termination.hpp"
 #include "state/unit_numbers.hpp"
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "structure/structure_warnings.hpp"
-#include "runtime/arithmetic_faults.hpp"
 #include "textio/free_format_writer.hpp"
-#include "runtime/progress_line.hpp"
-#include "runtime/run_termination.hpp"
 #include "textio/text12.hpp"
 
 namespace korvane2 {

@@ -10,10 +10,10 @@
 
 #include "output/ring_reports.hpp"
 #include "runtime/arithmetic_faults.hpp"
+#include "runtime/run_termination.hpp"
 #include "textio/double_text.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
-#include "runtime/run_termination.hpp"
 #include "textio/text12.hpp"
 
 namespace korvane2 {

@@ -2,8 +2,8 @@
 #include "output/report_files.hpp"
 
 #include "state/unit_numbers.hpp"
-#include "textio/text12.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2 {
 

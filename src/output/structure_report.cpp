@@ -6,8 +6,8 @@
 #include "output/parameter_echo.hpp"
 #include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
-#include "textio/text12.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2 {
 

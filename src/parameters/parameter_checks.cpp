@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "textio/text12.hpp"
 #include "textio/file_names.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2 {
 

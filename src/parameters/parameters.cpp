@@ -9,8 +9,8 @@
 #include "state/physical_constants.hpp"
 #include "state/unit_numbers.hpp"
 #include "textio/fixed_column_reader.hpp"
-#include "textio/text12.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2 {
 

@@ -2,8 +2,8 @@
 // whether it closed; this only tells and counts.
 #pragma once
 
-#include "state/run_state.hpp"
 #include "runtime/warning.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "state/unit_numbers.hpp"
-#include "textio/text12.hpp"
 #include "textio/read_status.hpp"
 #include "textio/run_context.hpp"
+#include "textio/text12.hpp"
 
 namespace korvane2 {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "structure/body_pairs.hpp"
 #include "runtime/arithmetic_faults.hpp"
 #include "runtime/warning.hpp"
+#include "structure/body_pairs.hpp"
 
 namespace korvane2 {
 

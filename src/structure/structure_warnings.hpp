@@ -2,8 +2,8 @@
 // place, and bodies that overlap. Massless tracers exert no force and are left out.
 #pragma once
 
-#include "state/run_state.hpp"
 #include "runtime/warning.hpp"
+#include "state/run_state.hpp"
 
 namespace korvane2 {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "textio/file_store.hpp"
 #include "runtime/output_channel.hpp"
-#include "textio/units.hpp"
 #include "runtime/warning.hpp"
+#include "textio/file_store.hpp"
+#include "textio/units.hpp"
 
 namespace korvane2::textio {
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/char_source.hpp"
-#include "textio/file_store.hpp"
 #include "runtime/interrupt_hold.hpp"
-#include "textio/line_sink.hpp"
 #include "runtime/output_channel.hpp"
 #include "runtime/run_signals.hpp"
 #include "runtime/run_termination.hpp"
+#include "textio/char_source.hpp"
+#include "textio/file_store.hpp"
+#include "textio/line_sink.hpp"
 
 namespace korvane2::textio {
 

@@ -18,7 +18,6 @@
 #include "support/thread_count_guard.hpp"
 #include "rings/ring_iteration.hpp"
 #include "rings/ring_quantities.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "runtime/progress_line.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
-#include "runtime/progress_line.hpp"
 
 namespace korvane2 {
 namespace {
