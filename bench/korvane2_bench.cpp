@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "examine/collision_courses.hpp"
+#include "examine/initial_data_reader.hpp"
 #include "state/run_state.hpp"
 #include "support/literal_ring.hpp"
 #include "support/literal_ring_table.hpp"
@@ -187,6 +189,35 @@ BENCHMARK(BM_StructurePairs)
     ->Args({30000, 0})
     ->Args({100000, 0})
     ->Args({30000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The inspector's collision-course search on the initial-data file of a one-ring run of
+// 100 000 bodies: the ring of the whole runs (Ecc 0.1, okf0 0.9) and a circular ring that
+// winds twice (Ecc 0, okf0 0.95), whose mirror pairs meet head-on one after the other.
+void BM_CollisionCourses(benchmark::State& state) {
+  const bool circular = state.range(1) != 0;
+  testing::TempDir dir;
+  testing::ParameterFile p;
+  p.set(2, std::to_string(state.range(0))).set(9, circular ? "0.95" : "0.9").set(14, "0.1");
+  if (circular) p.set(6, "0.0");
+  dir.write("Korvane2.dat", p.text());
+  const testing::ProgramResult r = testing::run_korvane2(dir);
+  examine::InitialData data;
+  if (r.status != 0 || examine::read_initial_data(dir.read("ring.ini"), data)) {
+    state.SkipWithError("the run that writes the initial-data file failed");
+    return;
+  }
+  examine::CollisionCourses found;
+  for (auto _ : state) {
+    found = examine::find_collision_courses(data);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["pairs"] = static_cast<double>(found.pairs);
+}
+BENCHMARK(BM_CollisionCourses)
+    ->ArgNames({"N3", "circular"})
+    ->ArgsProduct({{100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,15 +1,13 @@
 // Entry point of korvane2: runs the phase sequence once and exits with its status.
-// SIGINT and SIGTERM stay blocked around the run as well: within it one thread of the run
-// takes them, and one that comes after the run has ended finds nothing left to do.
-#include <signal.h>
-
+// Before anything else, standard input, output and error are made sure to be open, and
+// the ending signals are blocked (within the run one thread of the run takes them).
 #include "driver/run.hpp"
+#include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
+#include "runtime/standard_streams.hpp"
 
 int main(int argc, char** argv) {
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  sigaddset(&interrupts, SIGINT);
-  sigaddset(&interrupts, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+  if (!korvane2::runtime::open_standard_streams()) return korvane2::runtime::kExitRunTimeFailure;
+  korvane2::runtime::block_ending_signals();
   return korvane2::run(argc, argv);
 }

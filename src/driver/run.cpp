@@ -15,6 +15,7 @@
 #include "driver/worker_threads.hpp"
 #include "library/structure_run.hpp"
 #include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
 #include "textio/run_context.hpp"
 
 namespace korvane2 {
@@ -38,7 +39,7 @@ const char kUsage[] =
     "Exit status: 0 complete run; 1 run-time failure; 2 input that cannot be used;\n"
     "3 ring iteration stopped on a zero coefficient; 4 every file written, but a ring\n"
     "is not closed to EPS or bodies are at the same place (see the warnings on standard\n"
-    "error); 130, 143 interrupted.\n"
+    "error); 130, 143 interrupted; 128 + N ended by another signal N.\n"
     "\n"
     "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";
@@ -73,20 +74,23 @@ int run(int argc, char** argv) {
   textio::RunContext ctx(textio::FileStore::current_directory(), console, diagnostics,
                          std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO);
   RunOutcome outcome;
-  bool started = true;
+  std::string notStarted;
   try {
     runtime::install_run_signals(ctx.units);
     start_worker_threads();
   } catch (const std::bad_alloc&) {
     // The signals' waiting thread or the worker threads could not be started.
-    started = false;
+    notStarted = "korvane2: not enough memory for the structure of this run\n";
+  } catch (const runtime::RunTermination& end) {
+    // The limit on the number of threads.
+    notStarted = end.message;
   }
-  if (started) {
+  if (notStarted.empty()) {
     PhaseOptions options;
     options.showProgress = true;
     run_structure(ctx, options, outcome);
   } else {
-    ctx.diagnostics.write("korvane2: not enough memory for the structure of this run\n");
+    ctx.diagnostics.write(notStarted);
     ctx.units.end_run(false);
     outcome.status = kExitRunTimeFailure;
   }

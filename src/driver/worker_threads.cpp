@@ -4,10 +4,11 @@
 
 #include <pthread.h>
 
-#include <new>
 #include <vector>
 
 #include <omp.h>
+
+#include "runtime/thread_start.hpp"
 
 namespace korvane2 {
 
@@ -21,14 +22,22 @@ void start_worker_threads() {
   const int workers = omp_get_max_threads() - 1;
   std::vector<pthread_t> trials;
   trials.reserve(static_cast<std::size_t>(workers > 0 ? workers : 0));
-  bool started = true;
-  for (int i = 0; i < workers && started; ++i) {
+  int error = 0;
+  for (int i = 0; i < workers && error == 0; ++i) {
     pthread_t thread;
-    started = pthread_create(&thread, nullptr, finish_at_once, nullptr) == 0;
-    if (started) trials.push_back(thread);
+    error = pthread_create(&thread, nullptr, finish_at_once, nullptr);
+    if (error == 0) trials.push_back(thread);
   }
   for (pthread_t thread : trials) pthread_join(thread, nullptr);
-  if (!started) throw std::bad_alloc();
+  if (error != 0) {
+    std::size_t stackSize = 0;
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) == 0) {
+      pthread_attr_getstacksize(&attr, &stackSize);
+      pthread_attr_destroy(&attr);
+    }
+    runtime::thread_start_failed(error, stackSize);
+  }
 #pragma omp parallel
   {
   }

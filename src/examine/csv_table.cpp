@@ -6,8 +6,11 @@
 
 namespace korvane2::examine {
 
-std::string csv_table(const InitialData& data, const RingMembership* rings) {
-  std::string out = "index,ring,mass,x,y,z,vx,vy,vz,radius\n";
+std::string csv_table(const InitialData& data, const RingMembership* rings, UnitSystem units) {
+  const OutputUnits u = output_units(data, units);
+  std::string out = format("index,ring,mass (%s),x (%s),y (%s),z (%s),vx (%s),vy (%s),vz (%s),radius (%s)\n",
+                           u.massName, u.lengthName, u.lengthName, u.lengthName, u.velocityName, u.velocityName,
+                           u.velocityName, u.lengthName);
   out.reserve(out.size() + data.bodies.size() * 200);
   for (std::size_t j = 0; j < data.bodies.size(); ++j) {
     const BodyRecord& b = data.bodies[j];
@@ -20,7 +23,8 @@ std::string csv_table(const InitialData& data, const RingMembership* rings) {
     out += std::to_string(j + 1);
     out += ',';
     if (ring != kNoRing) out += std::to_string(ring);
-    for (double v : {b.mass(), b.x(0), b.x(1), b.x(2), b.v(0), b.v(1), b.v(2), b.radius()}) {
+    for (double v : {u.mass(b.mass()), u.length(b.x(0)), u.length(b.x(1)), u.length(b.x(2)), u.velocity(b.v(0)),
+                     u.velocity(b.v(1)), u.velocity(b.v(2)), u.length(b.radius())}) {
       out += ',';
       out += exact_real(v);
     }

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "examine/csv_table.hpp"
+#include "examine/hdf5_export.hpp"
+#include "examine/hdf5_provenance.hpp"
 #include "examine/html_page.hpp"
 #include "examine/initial_data_reader.hpp"
 #include "examine/parameter_dry_run.hpp"
@@ -72,10 +74,15 @@ bool outputs_are_separate(const Options& options, std::ostream& err) {
     const char* option;
     const std::string& name;
   };
-  const Named inputs[] = {{"the initial-data file", "", options.dataFile}, {"the --rings file", "--rings", options.ringsFile}};
+  const std::string parameterFile =
+      options.hdf5File.empty() ? "" : provenance_parameter_file(options.dataFile, options.parameterFile);
+  const Named inputs[] = {{"the initial-data file", "", options.dataFile},
+                          {"the --rings file", "--rings", options.ringsFile},
+                          {"the parameter file", "--parameter-file", parameterFile}};
   const Named outputs[] = {{"the --svg picture", "--svg", options.svgFile},
                            {"the --csv table", "--csv", options.csvFile},
-                           {"the --html page", "--html", options.htmlFile}};
+                           {"the --html page", "--html", options.htmlFile},
+                           {"the --hdf5 file", "--hdf5", options.hdf5File}};
   for (std::size_t o = 0; o < std::size(outputs); ++o) {
     const Named& out = outputs[o];
     if (out.name.empty()) continue;
@@ -121,11 +128,16 @@ int run_inspector(const Options& options, std::ostream& out, std::ostream& err) 
   }
   const RingMembership* ringsShown = rings ? &*rings : nullptr;
 
-  const StructureMeasures measures = measure_structure(data);
-  const CheckReport report = check_structure(data, measures, ringsShown);
-  out << summary_text(options.dataFile, data, measures, ringsShown) << checks_text(report);
-
-  int status = report.passed() ? kAllChecksHold : kCheckFailed;
+  int status = kAllChecksHold;
+  if (!options.hdf5File.empty()) {
+    // An export: the summary's pair sums would take minutes for 100 000 bodies.
+    if (!export_hdf5(options, data, ringsShown, err)) status = kCannotRead;
+  } else {
+    const StructureMeasures measures = measure_structure(data);
+    const CheckReport report = check_structure(data, measures, ringsShown);
+    out << summary_text(options.dataFile, data, measures, ringsShown) << checks_text(report);
+    if (!report.passed()) status = kCheckFailed;
+  }
   const std::string title = std::filesystem::path(options.dataFile).filename().string();
   // A picture, written when asked for and there is a body to draw.
   auto write_picture = [&](const std::string& file, auto draw) {
@@ -137,8 +149,17 @@ int run_inspector(const Options& options, std::ostream& out, std::ostream& err) 
       status = kCannotRead;
     }
   };
-  write_picture(options.svgFile, [&] { return svg_picture(title, data, ringsShown); });
-  if (!options.csvFile.empty() && !write_file(options.csvFile, csv_table(data, ringsShown), err)) status = kCannotRead;
+  // A structure that no finite scale holds is not drawn; the report above says what is
+  // wrong with it.
+  if (const std::string undrawable = options.svgFile.empty() ? std::string() : svg_refusal(data);
+      !undrawable.empty()) {
+    err << kProgram << "the --svg picture " << options.svgFile << " is not drawn: " << undrawable << "\n";
+    if (status == kAllChecksHold) status = kCheckFailed;
+  } else {
+    write_picture(options.svgFile, [&] { return svg_picture(title, data, ringsShown); });
+  }
+  if (!options.csvFile.empty() && !write_file(options.csvFile, csv_table(data, ringsShown, options.units), err))
+    status = kCannotRead;
   write_picture(options.htmlFile, [&] { return html_page(title, data, ringsShown); });
   return status;
 }

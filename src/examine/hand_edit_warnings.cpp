@@ -3,7 +3,6 @@
 #include "examine/hand_edit_warnings.hpp"
 
 #include <cctype>
-#include <tuple>
 
 #include "examine/text_format.hpp"
 #include "textio/field_conversion.hpp"
@@ -54,38 +53,7 @@ bool looks_like_number(std::string_view text) {
   return digit && textio::convert_double(text, 0, false, v) == textio::kReadOk;
 }
 
-// The mantissa of a real's compact text with ".0" put before its exponent.
-std::string with_point(const std::string& text) {
-  std::size_t end = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || ((c == '+' || c == '-') && i > 0)) {
-      end = i;
-      break;
-    }
-  }
-  return text.substr(0, end) + ".0" + text.substr(end);
-}
-
 }  // namespace
-
-std::string in_quotes(std::string_view text) {
-  std::string out(1, '"');
-  out.append(visible(text));
-  out.push_back('"');
-  return out;
-}
-
-std::string visible(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c < 32 || c == 127) out += format("\\x%02X", c);
-    else out += static_cast<char>(c);
-  }
-  return out;
-}
 
 std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio::FixedLayout layout) {
   std::vector<HandEditWarning> w;
@@ -130,59 +98,24 @@ std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio
                            (b >= first ? ") begins before the field, and its first characters are not read"
                                        : ") touches the field")});
   }
-  if (!blank(at(line, last + 1)) && line.size() > static_cast<std::size_t>(last)) {
-    auto [a, b] = token_through(line, last + 1);
-    const std::string token = columns_text(line, a, b);
-    if (!numeric) {
-      const std::string kept = columns_text(line, a < first ? first : a, last);
-      const bool tooLong = token.size() > 12;
-      w.push_back({a, b, (tooLong ? format("the name \"%s\" has %zu characters, more than twelve", visible(token).c_str(),
-                                           token.size())
-                                  : format("the name \"%s\" (%s) runs past column %d", visible(token).c_str(),
-                                           range(a, b).c_str(), last)) +
-                             ": only columns " + format("%d-%d", first, last) + " are read, and the file is named " +
-                             in_quotes(kept)});
-    } else {
-      w.push_back({a, b, format("column %d, just after the field (%s), is not blank: ", last + 1,
-                                range_of_field.c_str()) +
-                             in_quotes(token) + " (" + range(a, b) + ") " +
-                             (a <= last ? format("runs past column %d, and the characters after it are not read", last)
-                                        : std::string("is not read"))});
-    }
-  }
-
   if (numeric) {
     std::string compact;
     for (char c : field)
       if (!blank(c)) compact += c;
     if (compact.empty() && comma == 0) {
-      // A blank field reads as 0: a number next to it was probably meant for it.
-      for (int side = 0; side < 2; ++side) {
-        int a = 0, b = 0;
-        if (side == 0) {
-          int c = first - 1;
-          while (c >= 1 && blank(at(line, c))) --c;
-          if (c < 1) continue;
-          std::tie(a, b) = token_through(line, c);
-        } else {
-          int c = last + 1;
-          while (static_cast<std::size_t>(c) <= line.size() && blank(at(line, c))) ++c;
-          if (static_cast<std::size_t>(c) > line.size()) continue;
-          std::tie(a, b) = token_through(line, c);
-        }
+      // A blank field reads as 0: a number just before it was probably meant for it (one
+      // after it is a warning of the run's own).
+      int c = first - 1;
+      while (c >= 1 && blank(at(line, c))) --c;
+      if (c >= 1) {
+        const auto [a, b] = token_through(line, c);
         const std::string token = columns_text(line, a, b);
         if (looks_like_number(token))
-          w.push_back({a, b, format("the field (%s) is blank and reads as 0, but the number \"%s\" stands %s it, in ",
-                                    range_of_field.c_str(), token.c_str(), side == 0 ? "before" : "after") +
+          w.push_back({a, b, format("the field (%s) is blank and reads as 0, but the number \"%s\" stands before it, "
+                                    "in ",
+                                    range_of_field.c_str(), token.c_str()) +
                                  range(a, b)});
       }
-    }
-    if (layout == textio::FixedLayout::kDouble11_5 && !compact.empty() && compact.find('.') == std::string::npos) {
-      double value = 0.0;
-      if (textio::convert_double(compact, columns.impliedDecimals, true, value) == textio::kReadOk && value != 0.0)
-        w.push_back({first, last, in_quotes(compact) + " has no decimal point, so it has five implied decimals and "
-                                  "reads as " + exact_real(value) + "; write " + in_quotes(with_point(compact)) +
-                                  " if that is what is meant"});
     }
   }
   return w;

@@ -1,5 +1,6 @@
-// Signs that a hand edit of a parameter-file line has probably gone wrong: characters
-// beside the field, a real without a point, a cutting comma, a long name, tabs.
+// Signs that a hand edit of a parameter-file line has probably gone wrong, besides the
+// warnings of a run (parameter_warnings): a character just before the field, a cutting
+// comma, a number beside a blank field, tabs, a carriage return inside the line.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "textio/fixed_column_reader.hpp"
+#include "textio/quoted_text.hpp"
 
 namespace korvane2::examine {
 
@@ -19,9 +21,7 @@ struct HandEditWarning {
 // Warnings for one line (its bytes without the LF) read with `layout`.
 std::vector<HandEditWarning> hand_edit_warnings(std::string_view line, textio::FixedLayout layout);
 
-// A text with control characters shown as \t, \r or \xNN.
-std::string visible(std::string_view text);
-// The same between double quotes.
-std::string in_quotes(std::string_view text);
+using textio::in_quotes;
+using textio::visible;
 
 }  // namespace korvane2::examine

@@ -1,6 +1,7 @@
 // Entry point of korvane2-inspect: parses the command line and runs the inspection or
-// the dry run of a parameter file, exiting with its status; running out of memory or a
-// standard output that refuses the report ends it with status 2.
+// the dry run of a parameter file, exiting with its status; running out of memory, a
+// standard output that refuses the report, or standard streams that cannot be opened end
+// it with status 2.
 #include <iostream>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "driver/version.hpp"
 #include "examine/examiner.hpp"
 #include "examine/options.hpp"
+#include "runtime/standard_streams.hpp"
 
 namespace {
 
@@ -34,6 +36,9 @@ int inspect(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output or error would otherwise be the descriptor of the first file
+  // written (--svg, --csv, --html), and the report would land in it.
+  if (!korvane2::runtime::open_standard_streams()) return 2;
   int status;
   try {
     status = inspect(parse_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));

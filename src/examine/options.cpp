@@ -3,6 +3,7 @@
 #include "examine/options.hpp"
 
 #include <cstddef>
+#include <optional>
 
 namespace korvane2::examine {
 
@@ -19,13 +20,15 @@ Options usage_error(std::string message) {
 
 const char* usage_text() {
   return "Usage: korvane2-inspect [--rings FILE] [--svg FILE] [--csv FILE] [--html FILE] INITIAL-DATA-FILE\n"
+         "       korvane2-inspect --hdf5 FILE [--units si|file] [--rings FILE] [--parameter-file FILE]\n"
+         "                        INITIAL-DATA-FILE\n"
          "       korvane2-inspect --params [PARAMETER-FILE]\n"
          "\n"
          "Reads an initial-data file written by korvane2, prints a summary of the structure it\n"
          "describes (bodies, units, total mass, barycentre, momentum, angular momentum, energies,\n"
          "radii, the closest pair of bodies) and checks the contract an integration program\n"
          "relies on: record counts, the fixed items, the masses, the barycentre, the momentum,\n"
-         "the angular momentum and bodies that overlap.\n"
+         "the angular momentum, bodies that overlap and bodies on collision course.\n"
          "\n"
          "With --params it reads a parameter file (default Korvane2.dat) exactly as korvane2\n"
          "does, shows each value with its line, columns and text, warns about edits that have\n"
@@ -35,16 +38,26 @@ const char* usage_text() {
          "Options:\n"
          "  --rings FILE    the ring summary rngtbout.dat of the same run: bodies by ring\n"
          "  --svg FILE      draw the structure (x-y and x-z projections) as an SVG picture\n"
-         "  --csv FILE      write one row per body as a CSV table\n"
+         "  --csv FILE      write one row per body as a CSV table, the unit of each column in its\n"
+         "                  header\n"
          "  --html FILE     write one self-contained page that shows the structure in 3D: turn\n"
          "                  it, zoom, point at a body; its address fixes a view (#view=z&zoom=1)\n"
+         "  --hdf5 FILE     write the bodies as HDF5 initial conditions in the GADGET/SWIFT layout\n"
+         "                  (PartType1, with a Units and a Parameters group); an export: no\n"
+         "                  summary is printed and no check is made\n"
+         "  --units si|file the units of --hdf5 and --csv: kg, m, m/s (si, the default) or the\n"
+         "                  file's own (total mass 1, G = 1)\n"
+         "  --parameter-file FILE\n"
+         "                  the run's parameter file for the Parameters group of --hdf5 (default:\n"
+         "                  Korvane2.dat beside the initial-data file, when it is there)\n"
          "  --params [FILE] dry run of a parameter file instead of inspecting a result\n"
          "  -h, --help      show this text and exit\n"
          "  --version       show the version and exit\n"
          "\n"
          "An output that is the same file as an input or as another output is refused.\n"
          "\n"
-         "Exit status: 0 every check holds (or the parameter file reads without an error);\n"
+         "Exit status: 0 every check holds (or the parameter file reads without an error, or\n"
+         "the --hdf5 export is written);\n"
          "1 a check failed; 2 a file cannot be read or written (standard output included),\n"
          "an output is an input or another output, memory runs out, or bad usage.\n";
 }
@@ -63,6 +76,7 @@ Options parse_options(const std::vector<std::string>& args) {
   bool params = false;
   bool paramsFileGiven = false;
   bool optionsEnded = false;
+  bool unitsGiven = false;
   std::vector<std::string> positional;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -89,6 +103,8 @@ Options parse_options(const std::vector<std::string>& args) {
     if (name == "--svg") target = &o.svgFile;
     if (name == "--csv") target = &o.csvFile;
     if (name == "--html") target = &o.htmlFile;
+    if (name == "--hdf5") target = &o.hdf5File;
+    if (name == "--parameter-file") target = &o.parameterFile;
     if (target != nullptr) {
       if (!attached) {
         if (i + 1 >= args.size()) return usage_error("option " + name + " needs a file name");
@@ -97,6 +113,18 @@ Options parse_options(const std::vector<std::string>& args) {
       if (value.empty()) return usage_error("option " + name + " needs a file name");
       if (!target->empty()) return usage_error("option " + name + " is given twice");
       *target = value;
+      continue;
+    }
+    if (name == "--units") {
+      if (!attached) {
+        if (i + 1 >= args.size()) return usage_error("option --units needs si or file");
+        value = args[++i];
+      }
+      if (unitsGiven) return usage_error("option --units is given twice");
+      const std::optional<UnitSystem> units = unit_system_named(value);
+      if (!units) return usage_error("option --units takes si or file, not \"" + value + "\"");
+      o.units = *units;
+      unitsGiven = true;
       continue;
     }
     if (name == "--params") {
@@ -113,14 +141,18 @@ Options parse_options(const std::vector<std::string>& args) {
   }
 
   if (params) {
-    if (!o.ringsFile.empty() || !o.svgFile.empty() || !o.csvFile.empty() || !o.htmlFile.empty())
-      return usage_error("--params cannot be combined with --rings, --svg, --csv or --html");
+    if (!o.ringsFile.empty() || !o.svgFile.empty() || !o.csvFile.empty() || !o.htmlFile.empty() ||
+        !o.hdf5File.empty() || unitsGiven || !o.parameterFile.empty())
+      return usage_error("--params cannot be combined with --rings, --svg, --csv, --html, --hdf5, --units or "
+                         "--parameter-file");
     if (positional.size() > (paramsFileGiven ? 0u : 1u))
       return usage_error("--params takes at most one parameter file");
     if (!positional.empty()) o.paramsFile = positional.front();
     o.mode = Mode::kParams;
     return o;
   }
+  if (unitsGiven && o.hdf5File.empty() && o.csvFile.empty()) return usage_error("--units applies to --hdf5 and --csv");
+  if (!o.parameterFile.empty() && o.hdf5File.empty()) return usage_error("--parameter-file applies to --hdf5");
   if (positional.empty()) return usage_error("no initial-data file given");
   if (positional.size() > 1) return usage_error("more than one initial-data file given: " + positional[1]);
   o.dataFile = positional.front();

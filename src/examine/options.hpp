@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "examine/output_units.hpp"
+
 namespace korvane2::examine {
 
 enum class Mode { kInspect, kParams, kHelp, kVersion, kUsageError };
@@ -16,6 +18,9 @@ struct Options {
   std::string svgFile;                       // --svg: the picture to write, or empty
   std::string csvFile;                       // --csv: the table to write, or empty
   std::string htmlFile;                      // --html: the page to write, or empty
+  std::string hdf5File;                      // --hdf5: the HDF5 initial conditions to write, or empty
+  UnitSystem units = UnitSystem::kSi;        // --units: of --hdf5 and --csv
+  std::string parameterFile;                 // --parameter-file: the run's parameters for --hdf5, or empty
   std::string paramsFile = "Korvane2.dat";   // kParams: the parameter file
   std::string error;                         // kUsageError: what is wrong
 };

@@ -22,6 +22,7 @@
 #include "examine/hand_edit_warnings.hpp"
 #include "examine/text_format.hpp"
 #include "parameters/parameter_checks.hpp"
+#include "parameters/parameter_warnings.hpp"
 #include "parameters/parameters.hpp"
 #include "rings/ring_quantities.hpp"
 #include "rings/ring_table.hpp"
@@ -138,9 +139,11 @@ std::string indented(const std::string& report) {
 int show_rings(textio::RunContext& ctx, RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
   out << section(tableExists ? "Rings as a run will build them (with the ring table rngtbinp.dat)"
                              : "Rings as a run will build them (no ring table rngtbinp.dat: all from the parameter file)");
+  // The gravitating mass of a ring's conic is the mass inside it plus the pull of its own
+  // bodies, Mint + Fsum * Mbr, as the ring's quantities form it.
   const char* const titles[] = {"ring", "bodies", "semi-major axis (m)", "(AU)", "body mass (kg)", "okf (start)",
-                                 "Ctilt", "period (years)"};
-  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15};
+                                 "Ctilt", "period (years)", "gravitating mass (kg)"};
+  const int widths[] = {4, 8, 24, 10, 24, 20, 20, 15, 24};
   auto row = [&](const std::vector<std::string>& cells) {
     std::string line = " ";
     for (std::size_t c = 0; c < cells.size(); ++c) line += format(" %*s", widths[c], cells[c].c_str());
@@ -180,7 +183,8 @@ int show_rings(textio::RunContext& ctx, RunState& s, std::ostream& out, bool tab
     out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
                 marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
                 marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
-                marked(exact_real(s.loop.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " "});
+                marked(exact_real(s.loop.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " ",
+                exact_real(s.ring.Fsum * s.loop.Mbr + s.loop.Mint) + " "});
     counts += " + " + std::to_string(s.loop.N3);
   }
   if (tableExists) out << "  * from the ring table rngtbinp.dat; the other values from the parameter file and the ring formulas\n";
@@ -236,7 +240,9 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  runtime::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  // The run's warnings are listed with the others; its refusals and failure reports go
+  // to standard error.
+  runtime::OutputChannel console, diagnostics;
   textio::RunContext ctx(std::move(*files), console, diagnostics, {}, -1);
   UnitsClosed closeUnits{ctx.units};
   auto state = std::make_unique<RunState>();
@@ -249,8 +255,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   try {
     complete = read_parameters(ctx, s.names, s.par, failure);
   } catch (const runtime::RunTermination& stop) {
-    ctx.diagnostics.write(stop.message);
-    err << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
+    err << stop.message << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
     return 2;
   }
 
@@ -270,9 +275,11 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
     const ParameterLineReading& r = readings.lines[static_cast<std::size_t>(line - 1)];
     out << format("  %4d  %-6s %d-%-5d %-16s %s\n", line, parameter_name(line), r.firstColumn, r.lastColumn,
                   in_quotes(r.fieldText).c_str(), value.c_str());
+    const std::string place = format("line %d (%s): ", line, parameter_name(line));
+    for (const std::string& w : parameter_line_warnings(line, r, s.par)) warnings.push_back(place + w);
     if (static_cast<std::size_t>(line) <= rawLines.size())
       for (const HandEditWarning& w : hand_edit_warnings(rawLines[static_cast<std::size_t>(line - 1)], layout))
-        warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) + w.message);
+        warnings.push_back(place + w.message);
     if (layout == FixedLayout::kText12 && textio::trim_name(textio::view(s.par.fnIni)).empty())
       warnings.push_back(format("line %d (%s): ", line, parameter_name(line)) +
                          "the name is blank: a run takes the initial-data file name from its first argument, or asks "
@@ -287,17 +294,22 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
         << "\n";
   }
 
-  out << section("Warnings");
-  for (const std::string& w : warnings) out << "  " << w << "\n";
-  if (warnings.empty()) out << "  none\n";
+  auto show_warnings = [&out, &warnings] {
+    out << section("Warnings");
+    for (const std::string& w : warnings) out << "  " << w << "\n";
+    if (warnings.empty()) out << "  none\n";
+  };
 
   if (!complete) {
+    show_warnings();
     out << "A run stops here with the input error report (\"*01KV Error reading file Korvane2.dat *** \" and the "
            "values read so far) and exit status 2.\n";
     return 2;
   }
-  out.flush();
   if (!check_parameters(ctx, s.names, s.par)) {
+    show_warnings();
+    out.flush();
+    err << ctx.refusal;
     out << "A run refuses this parameter file (the reason is on standard error) and ends with exit status 2.\n";
     return 2;
   }
@@ -321,13 +333,20 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   prediction->table = RingTableState{};
   const FaultPrediction fault = predict_arithmetic_fault(
       [&predictionCtx, &prediction](int& stage) { compute_without_iteration(predictionCtx, *prediction, stage); });
+  // The rings first, so that the warnings of their ring-table reads join the list.
+  std::ostringstream rings;
+  int status = 0;
   try {
-    return show_rings(ctx, s, out, tableExists, fault);
+    status = show_rings(ctx, s, rings, tableExists, fault);
   } catch (const runtime::RunTermination& stop) {
-    ctx.diagnostics.write(stop.message);
-    out << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
-    return 2;
+    err << stop.message;
+    rings << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
+    status = 2;
   }
+  for (const std::string& w : ctx.warnings.texts()) warnings.push_back(w);
+  show_warnings();
+  out << rings.str();
+  return status;
 }
 
 }  // namespace korvane2::examine

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "state/physical_constants.hpp"
+#include "examine/collision_course_text.hpp"
 #include "examine/text_format.hpp"
 
 namespace korvane2::examine {
@@ -93,6 +94,22 @@ void check_masses(Checker& c, const InitialData& d, const StructureMeasures& m) 
                                       format(", %.3g away from 1 (allowed %.0e)", off, kMassSumTolerance));
 }
 
+// Header item 2 is the largest body mass, as the run finds it: the largest of 0 and the
+// masses, so that a file without a positive mass has 0 there.
+void check_largest_mass(Checker& c, const InitialData& d) {
+  c.begin("largest-mass");
+  double largest = 0.0;
+  int heaviest = -1;
+  for (std::size_t j = 0; j < d.bodies.size(); ++j)
+    if (d.bodies[j].mass() >= largest) {
+      largest = d.bodies[j].mass();
+      heaviest = static_cast<int>(j);
+    }
+  if (d.header_item(2) != largest)
+    c.fail("header item 2", "is " + exact_real(d.header_item(2)) + ", but the largest body mass is " +
+                                exact_real(largest) + (heaviest >= 0 ? " (" + body(heaviest) + ")" : std::string()));
+}
+
 // A vector sum that must vanish, against the largest single term of any component.
 void check_vanishing(Checker& c, const std::string& place, const std::string& what, const Vec3& sum, double scale) {
   const double largest = std::max({std::fabs(sum[0]), std::fabs(sum[1]), std::fabs(sum[2])});
@@ -173,6 +190,12 @@ void check_overlap(Checker& c, const StructureMeasures& m) {
                                             p.coincidentPairs == 1 ? "" : "s"));
 }
 
+void check_collision_courses(Checker& c, const StructureMeasures& m) {
+  c.begin("collision-course");
+  const CollisionCourses& k = m.collisions;
+  if (k.pairs > 0) c.fail(format("bodies %d and %d", k.first.i + 1, k.first.j + 1), collision_course_finding(k));
+}
+
 void check_rings(Checker& c, const InitialData& d, const RingMembership& r) {
   c.begin("ring-count");
   const long n = static_cast<long>(d.bodies.size());
@@ -207,11 +230,13 @@ CheckReport check_structure(const InitialData& data, const StructureMeasures& me
   check_constants(c, data);
   check_ncub(c, data);
   check_masses(c, data, measures);
+  check_largest_mass(c, data);
   check_centre(c, data, measures);
   check_angular_momentum(c, data, measures);
   check_body_zeros(c, data);
   check_units(c, data);
   check_overlap(c, measures);
+  check_collision_courses(c, measures);
   if (rings != nullptr) check_rings(c, data, *rings);
   return report;
 }

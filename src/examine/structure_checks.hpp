@@ -1,5 +1,6 @@
 // The contract an integration program relies on, checked on an initial-data file read
-// back: record counts, fixed items, masses, sums, zero items, units, overlaps, rings.
+// back: record counts, fixed items, masses, sums, zero items, units, overlaps, collision
+// courses, rings.
 #pragma once
 
 #include <string>

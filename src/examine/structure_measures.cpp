@@ -1,5 +1,5 @@
 // Sums over the bodies with compensated summation in body order, and the pair
-// quantities of pair_measures.
+// quantities of pair_measures and the collision courses.
 #include "examine/structure_measures.hpp"
 
 #include <algorithm>
@@ -70,6 +70,7 @@ StructureMeasures measure_structure(const InitialData& data) {
                          pairs.radius[static_cast<std::size_t>(s.closest.j)];
   s.pairs = pair_sums(pairs);
   s.potential = s.pairs.potential;
+  s.collisions = find_collision_courses(data);
   s.virial = s.potential != 0.0 ? 2.0 * s.kinetic / std::fabs(s.potential) : 0.0;
   return s;
 }

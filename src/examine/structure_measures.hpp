@@ -1,9 +1,11 @@
 // What the body records say about the structure as a whole: total mass, barycentre,
-// momentum, angular momentum, energies, radii, the closest pair and overlapping bodies.
+// momentum, angular momentum, energies, radii, the closest pair, overlapping bodies and
+// pairs on collision course.
 #pragma once
 
 #include <cstdint>
 
+#include "examine/collision_courses.hpp"
 #include "examine/initial_data_reader.hpp"
 #include "examine/pair_measures.hpp"
 
@@ -32,6 +34,7 @@ struct StructureMeasures {
   ClosestPair closest;
   double closestRadiusSum = 0.0;
   PairSums pairs;
+  CollisionCourses collisions;
 };
 
 StructureMeasures measure_structure(const InitialData& data);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "state/physical_constants.hpp"
+#include "examine/collision_course_text.hpp"
 #include "examine/file_units.hpp"
 #include "examine/text_format.hpp"
 
@@ -36,9 +37,9 @@ std::string units_section(const InitialData& d) {
   out += report_line("time unit Runit/velocity",
                      format("%.16e s = %.10g days = %.10g sidereal years", u.time, u.timeDays, u.timeYears));
   out += report_line("G Mtot t^2 / Runit^3",
-                     format("%.16g (G = %g m^3 kg^-1 s^-2)", kGravitationalConstant * u.mass * u.time * u.time /
-                                                                 (u.length * u.length * u.length),
-                            kGravitationalConstant));
+                     real_or_overflow("%.16g", kGravitationalConstant * u.mass * u.time * u.time /
+                                                   (u.length * u.length * u.length)) +
+                         format(" (G = %g m^3 kg^-1 s^-2)", kGravitationalConstant));
   return out;
 }
 
@@ -46,15 +47,15 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   const double Runit = d.Runit();
   std::string out = section("Structure (dimensionless units, G = 1)");
   out += report_line("", format("%17s %17s %17s", "x", "y", "z"));
-  out += report_line("total mass", format("%.16g", m.totalMass));
+  out += report_line("total mass", real_or_overflow("%.16g", m.totalMass));
   out += report_line("barycentre", triple(m.barycentre));
   out += report_line("momentum", triple(m.momentum));
   out += report_line("angular momentum, header", triple(Vec3{d.header_item(8), d.header_item(9), d.header_item(10)}));
   out += report_line("angular momentum, bodies", triple(m.angularMomentum));
-  out += report_line("kinetic energy T", format("%.10e", m.kinetic));
+  out += report_line("kinetic energy T", real_or_overflow("%.10e", m.kinetic));
   out += report_line("potential energy W", std::isinf(m.potential) ? std::string("-infinity (bodies coincide)")
-                                                                    : format("%.10e", m.potential));
-  out += report_line("virial ratio 2T/|W|", format("%.10g", m.virial));
+                                                                    : real_or_overflow("%.10e", m.potential));
+  out += report_line("virial ratio 2T/|W|", real_or_overflow("%.10g", m.virial));
   if (m.bodies > 0) {
     out += report_line("smallest radius", format("%.10e (body %d)", m.smallestRadius, m.smallestRadiusBody + 1));
     out += report_line("largest radius", format("%.10e (body %d)", m.largestRadius, m.largestRadiusBody + 1));
@@ -67,6 +68,7 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   } else {
     out += report_line("closest pair", "none (fewer than two bodies of positive mass)");
   }
+  out += collision_course_lines(m.collisions);
   if (m.massless > 0)
     out += report_line("", format("the %d bodies of mass 0 are left out of the pairs", m.massless));
   return out;
@@ -76,8 +78,9 @@ std::string rings_section(const InitialData& d, const RingMembership& r) {
   std::string out = section("Rings (ring summary)");
   out += format("  %4s %7s %22s %26s %10s\n", "ring", "bodies", "mass", "mean distance from body 1", "(AU)");
   for (const RingStatistics& s : ring_statistics(d, r))
-    out += format("  %4d %7d %22.15e %26.15e %10.6g\n", s.ring, s.bodies, s.mass, s.meanDistance,
-                  s.meanDistance * d.Runit() / kAstronomicalUnit);
+    out += format("  %4d %7d ", s.ring, s.bodies) + real_or_overflow("%22.15e", s.mass) + " " +
+           real_or_overflow("%26.15e", s.meanDistance) + " " +
+           real_or_overflow("%10.6g", s.meanDistance * d.Runit() / kAstronomicalUnit) + "\n";
   out += report_line("bodies in the rings", format("1 + %ld = %ld", r.ringBodies - 1, r.ringBodies));
   return out;
 }

@@ -1,5 +1,6 @@
 // SVG drawing of the structure: one common scale for both panels, chosen from the
-// largest offset of any body from the central body, and rounded to a tidy number.
+// largest offset of any body from the central body, and rounded to a tidy number; a
+// structure that no finite scale holds is not drawn.
 #include "examine/svg_picture.hpp"
 
 #include <algorithm>
@@ -32,22 +33,64 @@ struct Panel {
   const char* name;
 };
 
+// The ticks of an axis stand at multiples of a quarter of the panel's width; a centre
+// this many of them from the origin leaves them no distinct values (the doubles' 52 bits).
+constexpr double kFarthestTick = 0x1p52;
+
+const char* const kAxisNames[3] = {"x", "y", "z"};
+
+// What the panels are drawn with: the central body's place (at each panel's centre), the
+// half-width of a panel in length units and the scale in pixels per length unit.
+struct Frame {
+  std::array<double, 3> centre{};
+  double half = 1.0;
+  double scale = 1.0;
+};
+
+// Sets the frame of the structure, or says why it has none: every offset of a drawn
+// body from the central body, the half-width and the scale must be finite, and the
+// central body near enough to the origin for the ticks to tell their values apart.
+std::string frame_of(const InitialData& data, Frame& f) {
+  const BodyRecord& c = data.bodies.front();
+  f.centre = {c.x(0), c.x(1), c.x(2)};
+  double extent = 0.0;
+  std::size_t farthest = 0;
+  for (std::size_t j = 0; j < data.bodies.size(); ++j) {
+    const BodyRecord& b = data.bodies[j];
+    if (b.mass() == 0.0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const double offset = std::fabs(b.x(k) - f.centre[static_cast<std::size_t>(k)]);
+      if (!(offset <= extent)) {
+        extent = offset;
+        farthest = j;
+      }
+    }
+  }
+  f.half = tidy_above(extent * 1.05);
+  f.scale = SvgGeometry::kPanelSize / 2.0 / f.half;
+  if (!std::isfinite(extent * 1.05) || !std::isfinite(f.half))
+    return format("body %zu lies %s length units from the central body, too far for a finite scale", farthest + 1,
+                  std::isfinite(extent) ? format("%g", extent).c_str() : "beyond the largest double's");
+  if (!std::isfinite(f.scale))
+    return format("the bodies lie within %g length units of the central body, too near for a finite scale", extent);
+  for (std::size_t k = 0; k < 3; ++k)
+    if (std::fabs(f.centre[k]) / (f.half / 2.0) >= kFarthestTick)
+      return format("the central body lies at %s = %g, too far from the origin for the axes' ticks at steps of %g",
+                    kAxisNames[k], f.centre[k], f.half / 2.0);
+  return {};
+}
+
 class Picture {
  public:
   Picture(const InitialData& data, const RingMembership* rings) : data_(data), rings_(rings) {
-    const BodyRecord& c = data.bodies.front();
-    centre_ = {c.x(0), c.x(1), c.x(2)};
-    double extent = 0.0;
-    for (const BodyRecord& b : data.bodies)
-      if (b.mass() != 0.0)
-        for (int k = 0; k < 3; ++k) extent = std::max(extent, std::fabs(b.x(k) - centre_[static_cast<std::size_t>(k)]));
-    half_ = tidy_above(extent * 1.05);
-    scale_ = SvgGeometry::kPanelSize / 2.0 / half_;
+    frame_of(data, frame_);
   }
 
-  double px(const Panel& p, double x) const { return SvgGeometry::centre_x(p.index) + (x - centre_[0]) * scale_; }
+  double px(const Panel& p, double x) const {
+    return SvgGeometry::centre_x(p.index) + (x - frame_.centre[0]) * frame_.scale;
+  }
   double py(const Panel& p, double v) const {
-    return SvgGeometry::centre_y() - (v - centre_[static_cast<std::size_t>(p.vertical)]) * scale_;
+    return SvgGeometry::centre_y() - (v - frame_.centre[static_cast<std::size_t>(p.vertical)]) * frame_.scale;
   }
 
   std::string panel(const Panel& p) const {
@@ -92,28 +135,28 @@ class Picture {
   std::string axes(const Panel& p) const {
     const double left = SvgGeometry::kPanelLeft[static_cast<std::size_t>(p.index)];
     const double top = SvgGeometry::kPanelTop, size = SvgGeometry::kPanelSize, bottom = top + size;
-    const double step = half_ / 2.0;
+    const double step = frame_.half / 2.0;
     const double toAU = file_units(data_).lengthAu;
     std::string out = format("<g font-size=\"11\" fill=\"%s\" stroke=\"none\">\n", kInk);
-    // Multiples of the step that fall on the panel (to half a pixel).
+    // Multiples of the step that fall on the panel (to half a pixel): of the seven from
+    // the one below the panel's edge, at most six.
     auto ticks = [&](double centre) {
       std::vector<double> values;
-      const long first = static_cast<long>(std::floor((centre - half_) / step));
-      const long last = static_cast<long>(std::ceil((centre + half_) / step));
-      for (long k = first; k <= last; ++k) {
-        const double v = static_cast<double>(k) * step;
-        if (std::fabs((v - centre) * scale_) <= size / 2.0 + 0.5) values.push_back(v);
+      const double first = std::floor((centre - frame_.half) / step);
+      for (int k = 0; k <= 6; ++k) {
+        const double v = (first + k) * step;
+        if (std::fabs((v - centre) * frame_.scale) <= size / 2.0 + 0.5) values.push_back(v);
       }
       return values;
     };
-    for (double v : ticks(centre_[0])) {
+    for (double v : ticks(frame_.centre[0])) {
       const double x = px(p, v);
       out += format("<line x1=\"%.2f\" y1=\"%.1f\" x2=\"%.2f\" y2=\"%.1f\" stroke=\"%s\"/>", x, bottom, x, bottom + 5,
                     kInk);
       out += format("<text x=\"%.2f\" y=\"%.1f\" text-anchor=\"middle\">%.4g</text>", x, bottom + 17, v);
       out += format("<text x=\"%.2f\" y=\"%.1f\" text-anchor=\"middle\">%.3g AU</text>\n", x, bottom + 30, v * toAU);
     }
-    for (double v : ticks(centre_[static_cast<std::size_t>(p.vertical)])) {
+    for (double v : ticks(frame_.centre[static_cast<std::size_t>(p.vertical)])) {
       const double y = py(p, v);
       out += format("<line x1=\"%.1f\" y1=\"%.2f\" x2=\"%.1f\" y2=\"%.2f\" stroke=\"%s\"/>", left - 5, y, left, y,
                     kInk);
@@ -154,12 +197,16 @@ class Picture {
  private:
   const InitialData& data_;
   const RingMembership* rings_;
-  std::array<double, 3> centre_{};
-  double half_ = 1.0;
-  double scale_ = 1.0;
+  Frame frame_;
 };
 
 }  // namespace
+
+std::string svg_refusal(const InitialData& data) {
+  if (data.bodies.empty()) return {};
+  Frame frame;
+  return frame_of(data, frame);
+}
 
 std::string svg_picture(const std::string& title, const InitialData& data, const RingMembership* rings) {
   const double legendTop = SvgGeometry::kPanelTop + SvgGeometry::kPanelSize + 85.0;

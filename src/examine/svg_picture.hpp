@@ -23,7 +23,13 @@ struct SvgGeometry {
   static double centre_y() { return kPanelTop + kPanelSize / 2.0; }
 };
 
-// The whole picture. `rings` may be null: all bodies then have the colour of ring 1.
+// Why the structure cannot be drawn, or nothing: a body whose offset from the central
+// body overflows or leaves no finite scale, or a central body so far from the origin that
+// the axes' ticks cannot be told apart.
+std::string svg_refusal(const InitialData& data);
+
+// The whole picture, of a structure that svg_refusal does not refuse. `rings` may be
+// null: all bodies then have the colour of ring 1.
 std::string svg_picture(const std::string& title, const InitialData& data, const RingMembership* rings);
 
 }  // namespace korvane2::examine

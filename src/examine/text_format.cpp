@@ -3,8 +3,10 @@
 #include "examine/text_format.hpp"
 
 #include <cstdarg>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "textio/quoted_text.hpp"
 
 namespace korvane2::examine {
 
@@ -27,15 +29,21 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
-std::string short_real(double v) { return format("%.10g", v); }
+std::string short_real(double v) { return real_or_overflow("%.10g", v); }
 
-std::string exact_real(double v) {
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
+std::string exact_real(double v) { return textio::shortest_real(v); }
+
+std::string real_or_overflow(const char* fmt, double v) {
+  if (std::isfinite(v)) return format(fmt, v);
+  const std::string width = format(fmt, 0.0);
+  const std::string word = "overflow";
+  return std::string(width.size() > word.size() ? width.size() - word.size() : 0, ' ') + word;
 }
 
-std::string triple(const std::array<double, 3>& v) { return format("% 17.9e % 17.9e % 17.9e", v[0], v[1], v[2]); }
+std::string triple(const std::array<double, 3>& v) {
+  return real_or_overflow("% 17.9e", v[0]) + " " + real_or_overflow("% 17.9e", v[1]) + " " +
+         real_or_overflow("% 17.9e", v[2]);
+}
 
 std::string report_line(const std::string& label, const std::string& value) {
   std::string line = "  " + label;

@@ -10,10 +10,16 @@ namespace korvane2::examine {
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A double with 10 significant digits ("%.10g"), or in the shortest form that reads
-// back as the same double, for values that must be shown exactly as read.
+// A double with 10 significant digits ("%.10g"; "overflow" when it is not finite), or in
+// the shortest form that reads back as the same double, for values that must be shown
+// exactly as read.
 std::string short_real(double v);
 std::string exact_real(double v);
+
+// A double by the printf format `fmt` (one conversion of it, with a field width); a
+// value that is not finite, a sum or product of the file's values that overflowed, is
+// the word "overflow" in the same width.
+std::string real_or_overflow(const char* fmt, double v);
 
 // Three components in aligned columns.
 std::string triple(const std::array<double, 3>& v);

@@ -99,7 +99,8 @@ std::unique_ptr<RunState> run_structure(textio::RunContext& ctx, const PhaseOpti
                      end.status, end.message, {}, 0};
   } catch (const runtime::ArithmeticFault& fault) {
     error = RunError{RunError::Kind::kArithmeticFault, runtime::kExitRunTimeFailure,
-                     runtime::arithmetic_fault_report(fault.flag), fault.phase, fault.ring};
+                     runtime::arithmetic_fault_report(fault.flag) + runtime::arithmetic_fault_place(fault.phase, fault.ring),
+                     fault.phase, fault.ring};
   } catch (const std::bad_alloc&) {
     error = RunError{RunError::Kind::kOutOfMemory, runtime::kExitRunTimeFailure,
                      "korvane2: not enough memory for the structure of this run\n", {}, 0};

@@ -25,7 +25,7 @@ struct RunError {
     kRefusal,            // a refused parameter, name or ring (status 2); the text is the refusal line
     kIterationStop,      // "Error okf2 = " (status 3); the text is the console's line
     kRunTimeFailure,     // an input/output failure report (status 1)
-    kArithmeticFault,    // a floating-point fault (status 1): the "M" report, with `phase` and `ring`
+    kArithmeticFault,    // a floating-point fault (status 1): the "M" report and the line naming `phase` and `ring`
     kOutOfMemory,        // memory ran out (status 1)
     kCancelled,          // the caller asked the run to stop (status 130, as korvane2 after SIGINT)
   };

@@ -92,7 +92,7 @@ void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, con
   auto& table = ctx.units;
   // Written through a temporary file: an earlier initial-data file of the same name is
   // replaced only by a complete one.
-  table.open_unit(kInitialDataUnit, name, textio::OpenStatus::kNone, false, true);
+  table.open_unit(kInitialDataUnit, name, textio::UnitUse::kReplace, false);
   textio::Unit& unit = *table.unit(kInitialDataUnit);
   textio::FreeFormatWriter w(unit);
   write_header(w, par, con, loop, str);

@@ -26,7 +26,7 @@ void write_echo(textio::LineSink& sink, const Parameters& par) {
 void write_input_error_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par) {
   auto& table = ctx.units;
   write_echo(table.console(), par);
-  table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::OpenStatus::kNone, false);
+  table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::UnitUse::kWrite, false);
   write_echo(*table.unit(kReportUnit), par);
   table.close_unit(kReportUnit);
 }

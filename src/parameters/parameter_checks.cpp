@@ -3,9 +3,13 @@
 // value and what would be accepted.
 #include "parameters/parameter_checks.hpp"
 
-#include <cstdio>
+#include <limits.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "textio/file_names.hpp"
+#include "textio/quoted_text.hpp"
 #include "textio/run_context.hpp"
 #include "textio/text12.hpp"
 
@@ -22,10 +26,21 @@ struct Refusals {
   void operator()(const std::string& what) const { ctx.refuse("korvane2: " + what + "\n"); }
 };
 
-std::string real_text(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
+// What makes a name too long for the file system, or nothing: a part between slashes
+// longer than a file name may be, or the whole longer than a path.
+std::string name_length_fault(const std::string& name) {
+  if (name.size() >= PATH_MAX)
+    return "it is " + std::to_string(name.size()) + " characters long; a path may have at most " +
+           std::to_string(PATH_MAX - 1);
+  std::size_t begin = 0;
+  while (begin <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', begin), name.size());
+    if (slash - begin > NAME_MAX)
+      return "a part of it between slashes is " + std::to_string(slash - begin) +
+             " characters long; a file name may have at most " + std::to_string(NAME_MAX);
+    begin = slash + 1;
+  }
+  return {};
 }
 
 }  // namespace
@@ -57,6 +72,10 @@ bool check_output_names(textio::RunContext& ctx, const FileNames& names) {
 bool check_initial_data_name(textio::RunContext& ctx, const FileNames& names, const std::string& name,
                              const std::string& origin) {
   const Refusals refuse{ctx};
+  if (const std::string tooLong = name_length_fault(name); !tooLong.empty()) {
+    refuse(origin + ": the initial-data file name is refused: " + tooLong);
+    return false;
+  }
   const textio::FileIdentity id = textio::identify_file(ctx.files, name);
   for (const Text12* other : {&names.fnPar, &names.fnInp, &names.fnErr, &names.fnOut}) {
     std::string otherName = textio::trim_name(textio::view(*other));
@@ -82,8 +101,19 @@ bool check_parameters(textio::RunContext& ctx, const FileNames& names, const Par
     return false;
   }
   if (!(par.Ecc > -1.0 && par.Ecc < 1.0)) {
-    refuse("Korvane2.dat line 6: Ecc = " + real_text(par.Ecc) +
+    refuse("Korvane2.dat line 6: Ecc = " + textio::shortest_real(par.Ecc) +
            " is refused: the eccentricity must lie strictly between -1 and 1");
+    return false;
+  }
+  if (par.EPS < 0.0) {
+    refuse("Korvane2.dat line 11: EPS = " + textio::shortest_real(par.EPS) +
+           " is refused: the relative tolerance of the ring iteration must be 0 or more (0 stops the iteration "
+           "when the coefficient repeats exactly)");
+    return false;
+  }
+  if (!(par.Rho > 0.0)) {
+    refuse("Korvane2.dat line 15: Rho = " + textio::shortest_real(par.Rho) +
+           " is refused: the density of the bodies must be greater than 0 (kg/m^3)");
     return false;
   }
   const std::size_t bad = textio::find_control_character(textio::view(par.fnIni));

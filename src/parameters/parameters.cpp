@@ -26,7 +26,8 @@ ParameterLineReading read_parameter_line(textio::CharSource& source, int line, P
       else return reader.read_text(value);
     });
   if (status == 0) status = reader.end_read();
-  return {status, reader.first_column(), reader.last_column(), reader.field_text()};
+  return {status, reader.first_column(), reader.last_column(), reader.field_text(), reader.past_field(),
+          reader.past_field_cut()};
 }
 
 void assign_file_names(FileNames& names) {
@@ -36,12 +37,14 @@ void assign_file_names(FileNames& names) {
   names.fnInp = textio::make_text12("rngtbinp.dat");
 }
 
-bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure) {
+bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure,
+                     std::vector<ParameterLineReading>* lines) {
   auto& table = ctx.units;
-  table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::OpenStatus::kOld, false);
+  table.open_unit(kParameterUnit, textio::trim_name(textio::view(names.fnPar)), textio::UnitUse::kRead, false);
   textio::CharSource& in = *table.unit(kParameterUnit);
   for (int line = 1; line <= kParameterLineCount; ++line) {
     ParameterLineReading reading = read_parameter_line(in, line, par);
+    if (lines != nullptr && reading.status == 0) lines->push_back(reading);
     if (reading.status != 0) {
       static_cast<ParameterLineReading&>(failure) = std::move(reading);
       failure.line = line;

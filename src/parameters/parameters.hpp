@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "state/run_state.hpp"
 #include "textio/char_source.hpp"
@@ -11,12 +12,16 @@
 namespace korvane2 {
 
 // What the read statement of one parameter line did: its read status (0 when the line
-// was read) and the field's columns and characters as they stood in the line.
+// was read), the field's columns and characters as they stood in the line, and what
+// stood after its last column (from the first character other than a blank or a tab,
+// shortened, `pastFieldCut` when more followed).
 struct ParameterLineReading {
   int status = 0;
   int firstColumn = 0;
   int lastColumn = 0;
   std::string fieldText;
+  std::string pastField;
+  bool pastFieldCut = false;
 };
 
 // Where reading the parameter file stopped, for the diagnostic line on standard error.
@@ -33,8 +38,10 @@ ParameterLineReading read_parameter_line(textio::CharSource& source, int line, P
 
 // Opens unit 1, reads the eighteen lines and closes unit 1. Returns false at the first
 // failed step of any line (unit 1 then stays open), with `failure` describing it; the
-// lines before it have set their parameters.
-bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure);
+// lines before it have set their parameters. `lines`, if given, receives the reading of
+// every line read, in line order.
+bool read_parameters(textio::RunContext& ctx, const FileNames& names, Parameters& par, ParameterReadFailure& failure,
+                     std::vector<ParameterLineReading>* lines = nullptr);
 
 // Sets the constants.
 void set_constants(Constants& con);

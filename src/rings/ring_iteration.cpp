@@ -15,7 +15,6 @@ namespace {
 
 // The single-precision value of 1.05, widened to double.
 constexpr double kFirstStepFactor = 1.0499999523162842;
-constexpr std::int32_t kMaxSteps = 20;
 
 void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& conic, const StepRotation& R, KernelPath path,
                        runtime::ProgressLine* progress) {
@@ -33,6 +32,18 @@ void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& coni
 
 }  // namespace
 
+StepRotation step_rotation(double okf, double Delta, double Ctilt) {
+  const double angZ = okf * Delta;
+  const double angX = Delta * Ctilt;
+  return StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
+}
+
+double relative_change(double okf2, double okf1) { return std::fabs(okf2 - okf1) / okf2; }
+
+double secant_coefficient(double okf2, double okf1, double res2, double res1) {
+  return okf2 - ((okf2 - okf1) * res2) / (res2 - res1);
+}
+
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
                   KernelPath path, runtime::ProgressLine* progress) {
   ConicPoints conic;
@@ -46,9 +57,7 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
   auto faulted = [earlierFaults] { return (fetestexcept(runtime::kArithmeticFaults) & ~earlierFaults) != 0; };
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
-    double angZ = ring.okf * ring.Delta;
-    double angX = ring.Delta * loop.Ctilt;
-    R = StepRotation{std::cos(angZ), std::sin(angZ), std::cos(angX), std::sin(angX)};
+    R = step_rotation(ring.okf, ring.Delta, loop.Ctilt);
     double residual = closing_residual(conic, loop.N3, R);
 
     // A step that raised an arithmetic fault ends the iteration; the run's checkpoint
@@ -63,14 +72,12 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
       continue;
     }
     if (ring.okf2 == 0.0) return false;
-    // Relative change, divided by okf2 with its sign.
-    ring.dokf = std::fabs(ring.okf2 - ring.okf1) / ring.okf2;
+    ring.dokf = relative_change(ring.okf2, ring.okf1);
     if (ring.dokf <= par.EPS) {
       verdict.endedOnTest = true;
       break;
     }
-    // Secant rule on the closing residual.
-    ring.okf = ring.okf2 - ((ring.okf2 - ring.okf1) * ring.res2) / (ring.res2 - ring.res1);
+    ring.okf = secant_coefficient(ring.okf2, ring.okf1, ring.res2, ring.res1);
     if (faulted()) return true;
   }
   // The iteration's own test divides by okf2 with its sign, so a negative okf2 passes it

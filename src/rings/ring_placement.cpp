@@ -1,5 +1,5 @@
 // Ring placement: structure body NBprev + ib takes ring column ib (ring 1) or ib + 1
-// (later rings), with the ring's body mass.
+// (later rings), with the ring's body mass; the ring's outline is kept beside them.
 #include "rings/ring_placement.hpp"
 
 namespace korvane2 {
@@ -15,6 +15,7 @@ void grow_structure(const RingLoop& loop, Structure& str) {
 
 void place_ring(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring, Structure& str) {
   grow_structure(loop, str);
+  str.rings.push_back(PlacedRing{loop.NB - loop.N3 + 1, loop.N3, loop.Ctilt, ring.okf, ring.Rring});
   const bool turn = par.Irot != 0 && Iring != 1;
   for (int ib = 1; ib <= loop.N3 + 1; ++ib) {
     if (ib == loop.N3 + 1 && Iring != 1) continue;

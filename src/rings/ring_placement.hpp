@@ -1,5 +1,6 @@
 // Placement of a ring's bodies into the structure arrays (ring 1 also stores the central
-// body), turned about the x axis by the ring angle when Irot is set.
+// body), turned about the x axis by the ring angle when Irot is set, and its outline
+// (bodies, Ctilt, okf, semi-major axis) added to the structure's rings.
 #pragma once
 
 #include "state/run_state.hpp"

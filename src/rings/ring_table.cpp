@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -66,18 +67,56 @@ void warn_short_table(runtime::Warnings& warnings, RingTableState& s, const Tabl
                  " to rngtbinp.dat or lower NRing to " + k);
     return;
   }
+  // The record cut by the end exists: it wants completing, and only the records after
+  // it adding. After a shift the records may all be there: the unreadable item is the fault.
+  std::string advice;
+  if (!reads.fromTop) {
+    advice = "correct the unreadable item of rngtbinp.dat line " + std::to_string(s.shiftLine) +
+             " (warned about above), which shifted the reads";
+  } else {
+    const std::int64_t cut = static_cast<std::int64_t>(reads.completeRecords) + 1;
+    advice = "complete record " + std::to_string(cut) + " of rngtbinp.dat";
+    if (cut < rings)
+      advice += cut + 1 == rings ? " and add a record for ring " + NRing
+                                 : " and add records for rings " + std::to_string(cut + 1) + " to " + NRing;
+    advice += ", or lower NRing";
+  }
   const std::string from = reads.fromTop ? "" : " from where an unreadable record left the table";
   warnings.warn(std::string("rngtbinp.dat ends") + (end.item > 1 ? " inside a record" : "") + " while ring " + ring +
                " reads its records" + from +
                ": ring " + ring + " takes the values of the last complete record it read" +
-               (end.item > 1 ? ", with the items of the cut record over them" : "") + later + "; add " + missing +
-               " to rngtbinp.dat or lower NRing");
+               (end.item > 1 ? ", with the items of the cut record over them" : "") + later + "; " + advice);
+}
+
+// A ring whose reads go on from an unreadable item and give it none of N3, okf and the
+// semi-major axis reads no record of its own: it takes the formula values. Said for that
+// ring; when its reads meet the end of the table, for the later rings too, once, unless
+// the warning that the table ends has said it.
+void warn_formula_after_shift(runtime::Warnings& warnings, RingTableState& s, const TableReads& reads, std::int32_t rings, int Iring) {
+  const TableFields& v = reads.values;
+  if (v.has(kTableN3) || v.has(kTableOkf) || v.has(kTableRring)) return;
+  const bool atEnd = reads.failed->status == textio::kReadEndOfFile;
+  // The warning that the table ends has already said what the later rings take.
+  if (atEnd && (s.warnedShiftedToEnd || s.warnedShortTable)) return;
+  const std::string ring = std::to_string(Iring);
+  const std::string which = atEnd && Iring < rings ? "rings " + ring + " to " + std::to_string(rings) + " take"
+                                                   : "ring " + ring + " takes";
+  const std::string how = atEnd ? "they meet the end of the table"
+                                : "they fail again in line " + std::to_string(reads.failed->line);
+  s.warnedShiftedToEnd = atEnd;
+  warnings.warn("rngtbinp.dat: ring " + ring + " reads no record of its own: its reads go on from the unreadable item " +
+               "of line " + std::to_string(s.shiftLine) + ", and " + how + "; " + which +
+               " N3, okf and the semi-major axis from the formulas of Korvane2.dat, with the Ctilt and body mass "
+               "last read; correct line " + std::to_string(s.shiftLine) + " of rngtbinp.dat");
 }
 
 // The table read through its own descriptor, which stays open while unit 7 is closed
-// and opened again ring by ring.
+// and opened again ring by ring. No descriptor left for it is a run-time failure, as for
+// any open: the rings are never built as if the table were missing.
 std::unique_ptr<textio::CharSource> table_source(textio::UnitTable& table, const textio::Unit& unit) {
-  return std::make_unique<textio::Unit>(table, unit.number(), unit.name(), ::dup(unit.fd()), 0, 0);
+  const int fd = ::dup(unit.fd());
+  if (fd < 0) table.open_failure(textio::UnitUse::kRead, unit.name(), errno);
+  return std::make_unique<textio::Unit>(table, unit.number(), unit.name(), fd, 0, 0);
 }
 
 }  // namespace
@@ -89,18 +128,31 @@ RingTableValues read_ring_table(textio::RunContext& ctx, const FileNames& names,
   // Unit 7 is connected only when a failed read left it open: the open then keeps its
   // position, and the reads go on from there.
   const bool continuing = table.unit(kTableUnit) != nullptr;
-  if (table.open_unit(kTableUnit, name, textio::OpenStatus::kOld, true) != 0) {
-    warn_unopenable(ctx, s, name);
-    return {};
+  if (!s.tableReadOnce) {
+    if (table.open_unit(kTableUnit, name, textio::UnitUse::kRead, true) != 0) {
+      warn_unopenable(ctx, s, name);
+      return {};
+    }
+    if (!s.records) {
+      const textio::Unit& unit = *table.unit(kTableUnit);
+      s.records = std::make_shared<RingTableRecords>(table_source(table, unit));
+      struct stat st;
+      s.tableReadOnce = ::fstat(unit.fd(), &st) == 0 && !S_ISREG(st.st_mode);
+    }
   }
-  if (!s.records) s.records = std::make_shared<RingTableRecords>(table_source(table, *table.unit(kTableUnit)));
   const TableReads reads = s.records->replay(continuing, Iring, N3);
   if (!reads.failed) {
     table.close_unit(kTableUnit);
+    s.shifted = false;
   } else {
     const TableStatement& failed = *reads.failed;
     if (failed.status > 0 && failed.item >= 1) warn_unreadable(ctx.warnings, s, failed.line, failed.item, Iring, failed.status);
     if (failed.status == textio::kReadEndOfFile && reads.completeRecords > 0) warn_short_table(ctx.warnings, s, reads, NRing, Iring);
+    if (continuing && s.shifted) warn_formula_after_shift(ctx.warnings, s, reads, NRing, Iring);
+    if (failed.status > 0) {
+      s.shifted = true;
+      s.shiftLine = failed.line;
+    }
   }
   return {reads.values, reads.N3FromTable};
 }

@@ -19,10 +19,11 @@ struct RingTableValues {
 };
 
 // The reads of ring Iring, N3 being the body count in force before them. A missing
-// table gives nothing; a short or bad table leaves unit 7 open where the read stopped.
-// An unreadable field is warned about once per table line, and a table that ends after
-// the records of a pass from its top (ring k + 1 of a table of k records) once in the
-// run.
+// table gives nothing; a short or bad table leaves unit 7 open where the read stopped. A
+// table that is a pipe or a device is opened for the first ring only.
+// An unreadable field is warned about once per table line, a table that ends while a
+// ring reads its records once in the run, and a ring whose reads go on from an
+// unreadable field and give it none of N3, okf and the semi-major axis for itself.
 RingTableValues read_ring_table(textio::RunContext& ctx, const FileNames& names, std::int32_t NRing, int Iring,
                                 std::int32_t N3, RingTableState& table);
 

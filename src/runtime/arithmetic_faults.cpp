@@ -25,4 +25,10 @@ std::string arithmetic_fault_report(int flag) {
   }
 }
 
+std::string arithmetic_fault_place(const std::string& phase, int ring) {
+  if (phase.empty()) return {};
+  const std::string where = ring > 0 ? "ring " + std::to_string(ring) + ", in " + phase : phase;
+  return "korvane2: the arithmetic fault arose in " + where + "\n";
+}
+
 }  // namespace korvane2::runtime

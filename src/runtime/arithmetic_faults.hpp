@@ -33,6 +33,11 @@ void check_arithmetic(const char* phase, int ring);
 // The "M" run-time failure report of a fault flag, lines ended with CR LF.
 std::string arithmetic_fault_report(int flag);
 
+// The line after that report naming where the fault arose: "korvane2: the arithmetic
+// fault arose in ring N, in PHASE" (without the ring outside the ring loop) and LF; empty
+// when the phase is not known.
+std::string arithmetic_fault_place(const std::string& phase, int ring);
+
 // The flags of one parallel region: every thread of the team calls `enter` before its
 // share of the work (a worker clears what an earlier region left it; the starting thread
 // keeps its own) and `leave` after it; then the starting thread calls `raise_gathered`.

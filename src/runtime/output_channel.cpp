@@ -22,10 +22,21 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }
 
 void OutputChannel::write(const char* data, std::size_t size) {
+  erase_progress_line();
   if (fd_ >= 0)
     write_all(fd_, data, size);
   else
     text_.append(data, size);
+}
+
+void OutputChannel::draw_progress_line(const char* data, std::size_t size) {
+  if (fd_ < 0) return;
+  write_all(fd_, data, size);
+  progressShown_ = true;
+}
+
+void OutputChannel::erase_progress_line() {
+  if (progressShown_.exchange(false)) write_all(fd_, "\r\033[K", 4);
 }
 
 }  // namespace korvane2::runtime

@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "runtime/output_channel.hpp"
+#include <mutex>
 
 namespace korvane2::runtime {
 
@@ -19,15 +18,17 @@ constexpr double kShownFrom = 2.0;  // seconds
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::string label, std::int64_t total, bool mayShow, const std::atomic<bool>* cancel)
+ProgressLine::ProgressLine(std::string label, std::int64_t total, OutputChannel* terminal, UnitGate* gate,
+                           const std::atomic<bool>* cancel)
     : label_(std::move(label)),
       total_(total),
-      terminal_(mayShow && ::isatty(STDERR_FILENO) == 1),
+      terminal_(terminal && terminal->fd() >= 0 && ::isatty(terminal->fd()) == 1 ? terminal : nullptr),
+      gate_(gate),
       cancel_(cancel),
       start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
-  if (shown_) write_all(STDERR_FILENO, "\r\033[K", 4);
+  if (shown_) terminal_->erase_progress_line();
 }
 
 void ProgressLine::show_if_due() {
@@ -40,7 +41,12 @@ void ProgressLine::show_if_due() {
   char line[160];
   const int n = std::snprintf(line, sizeof line, "\r\033[Kkorvane2: %s: %3.0f %% of its rotations, %.1f s", label_.c_str(),
                               100.0 * fraction, elapsed);
-  if (n > 0) write_all(STDERR_FILENO, line, static_cast<std::size_t>(n) < sizeof line ? n : sizeof line - 1);
+  if (n > 0) {
+    std::unique_lock<UnitGate> hold;
+    if (gate_) hold = std::unique_lock<UnitGate>(*gate_);
+    terminal_->draw_progress_line(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n)
+                                                                                  : sizeof line - 1);
+  }
   shown_ = true;
   lastShown_ = now;
 }

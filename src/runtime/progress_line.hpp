@@ -1,7 +1,7 @@
-// A progress line on standard error for a long computation, and the caller's request to
-// stop it. The line is shown only when standard error is a terminal and the work will
-// take more than about two seconds, updated in place, and erased when the work ends.
-// Batch logs and files never see it.
+// A progress line on a run's diagnostics for a long computation, and the caller's request
+// to stop it. The line is shown only when the diagnostics go to a terminal and the work
+// will take more than about two seconds, updated in place, and erased when the work ends
+// or before any other message. Batch logs and files never see it.
 #pragma once
 
 #include <atomic>
@@ -9,14 +9,19 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/interrupt_hold.hpp"
+#include "runtime/output_channel.hpp"
+
 namespace korvane2::runtime {
 
 class ProgressLine {
  public:
   // `label` starts the line ("ring 2 of 5"); `total` is the work in units of `advance`.
-  // Without `mayShow` the line is never drawn. `cancel`, if given, is the caller's request
-  // to stop, which the work polls through cancelled().
-  ProgressLine(std::string label, std::int64_t total, bool mayShow = true,
+  // The line is drawn on `terminal` (never without one), while `gate` is held if given,
+  // so that the end of a run on a signal, which erases it, comes before or after a
+  // drawing, never inside one. `cancel`, if given, is the caller's request to stop, which
+  // the work polls through cancelled().
+  ProgressLine(std::string label, std::int64_t total, OutputChannel* terminal, UnitGate* gate = nullptr,
                const std::atomic<bool>* cancel = nullptr);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
@@ -34,7 +39,8 @@ class ProgressLine {
   std::string label_;
   std::int64_t total_;
   std::atomic<std::int64_t> done_{0};
-  bool terminal_;
+  OutputChannel* terminal_;  // null unless the line may be drawn
+  UnitGate* gate_;
   const std::atomic<bool>* cancel_;
   bool shown_ = false;
   Clock::time_point start_, lastShown_;

@@ -1,10 +1,10 @@
 // The SIGFPE handler (a hardware arithmetic trap: floating-point faults are found from
-// their flags, textio/arithmetic_faults.hpp, and never trap) and the thread that waits
-// for SIGINT and SIGTERM. What they do once
-// the run is to end uses only write, close, unlink and _exit: the fault handler writes the
-// M report, the waiting thread one line saying what became of the initial-data file; both
-// write out the units and end the process.
-// Byte-frozen: the "M" reports and the interrupt messages are the program's own bytes;
+// their flags, runtime/arithmetic_faults.hpp, and never trap) and the thread that waits
+// for the ending signals. What they do once the run is to end uses only write, close,
+// unlink and _exit: the fault handler writes the M report, the waiting thread one line
+// saying what became of the initial-data file; both erase the progress line first, write
+// out the units and end the process.
+// Byte-frozen: the "M" reports and the signal messages are the program's own bytes;
 // tests hold them.
 #include "runtime/run_signals.hpp"
 
@@ -14,11 +14,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #include "runtime/output_channel.hpp"
+#include "runtime/thread_start.hpp"
 
 namespace korvane2::runtime {
 
@@ -29,13 +30,18 @@ namespace {
 constexpr std::size_t kWaiterStack = 256 * 1024;
 constexpr auto kSettlePoll = std::chrono::milliseconds(50);
 
-sigset_t interrupt_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  return set;
-}
+// The catchable signals whose default action ends the process, by name; the real-time
+// signals come on top of these.
+struct NamedSignal {
+  int number;
+  const char* name;
+};
+constexpr NamedSignal kEndingSignals[] = {
+    {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},         {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+    {SIGALRM, "SIGALRM"},   {SIGUSR1, "SIGUSR1"},       {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+    {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},     {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},
+    {SIGSTKFLT, "SIGSTKFLT"},
+};
 
 struct Installed {
   bool active = false;
@@ -44,6 +50,7 @@ struct Installed {
   sigset_t mask{};
   struct sigaction fault {};
   struct sigaction fileSize {};
+  struct sigaction brokenPipe {};
 };
 Installed installed;
 std::atomic<bool> stopping{false};
@@ -59,6 +66,7 @@ void claim_the_end() {
 
 void on_arithmetic_fault(int, siginfo_t* info, void*) {
   claim_the_end();
+  installed.units->diagnostics().erase_progress_line();
   const char* report;
   switch (info->si_code) {
     case FPE_FLTOVF:
@@ -79,11 +87,27 @@ void on_arithmetic_fault(int, siginfo_t* info, void*) {
   _exit(1);
 }
 
+// How the line on standard error begins for `signal`: "korvane2: interrupted (SIGINT); ".
+void write_signal_start(int signal) {
+  if (signal == SIGINT) return write_text("korvane2: interrupted (SIGINT); ");
+  if (signal == SIGTERM) return write_text("korvane2: terminated (SIGTERM); ");
+  char text[64];
+  const char* name = nullptr;
+  for (const NamedSignal& s : kEndingSignals)
+    if (s.number == signal) name = s.name;
+  if (name != nullptr)
+    std::snprintf(text, sizeof text, "korvane2: ended by %s; ", name);
+  else
+    std::snprintf(text, sizeof text, "korvane2: ended by SIGRTMIN+%d; ", signal - SIGRTMIN);
+  write_text(text);
+}
+
 // `settled`: no unit is being changed, and none will be, since the gate stays taken.
 [[noreturn]] void end_on_interrupt(int signal, bool settled) {
   claim_the_end();
+  installed.units->diagnostics().erase_progress_line();
   installed.units->emergency_flush(settled);
-  write_text(signal == SIGINT ? "korvane2: interrupted (SIGINT); " : "korvane2: terminated (SIGTERM); ");
+  write_signal_start(signal);
   write_text(installed.units->replaced_file_outcome());
   write_text("\n");
   _exit(128 + signal);
@@ -110,7 +134,7 @@ bool wait_until_settled(const sigset_t& set) {
 }
 
 void* wait_for_interrupts(void*) {
-  const sigset_t set = interrupt_signals();
+  const sigset_t set = ending_signals();
   for (;;) {
     siginfo_t info;
     const int signal = ::sigwaitinfo(&set, &info);
@@ -120,11 +144,33 @@ void* wait_for_interrupts(void*) {
   }
 }
 
+void ignore(int signal, struct sigaction* before) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, before);
+}
+
 }  // namespace
+
+sigset_t ending_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const NamedSignal& s : kEndingSignals) sigaddset(&set, s.number);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  return set;
+}
+
+void block_ending_signals() {
+  const sigset_t set = ending_signals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  ignore(SIGPIPE, nullptr);
+}
 
 void install_run_signals(const SignalledUnits& units) {
   installed.units = &units;
-  const sigset_t set = interrupt_signals();
+  const sigset_t set = ending_signals();
   sigset_t mask;
   pthread_sigmask(SIG_BLOCK, &set, &mask);
   stopping = false;
@@ -136,7 +182,7 @@ void install_run_signals(const SignalledUnits& units) {
   pthread_attr_destroy(&attr);
   if (started != 0) {
     pthread_sigmask(SIG_SETMASK, &mask, nullptr);
-    throw std::bad_alloc();
+    thread_start_failed(started, kWaiterStack);
   }
   installed.mask = mask;
   installed.active = true;
@@ -147,10 +193,8 @@ void install_run_signals(const SignalledUnits& units) {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, &installed.fault);
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGXFSZ, &action, &installed.fileSize);
+  ignore(SIGXFSZ, &installed.fileSize);
+  ignore(SIGPIPE, &installed.brokenPipe);
 }
 
 void remove_run_signals() {
@@ -160,8 +204,8 @@ void remove_run_signals() {
   stop.sival_int = kStopValue;
   pthread_sigqueue(installed.waiter, SIGTERM, stop);
   pthread_join(installed.waiter, nullptr);
-  // An interrupt that came while the waiting thread stopped gets its message too.
-  const sigset_t set = interrupt_signals();
+  // A signal that came while the waiting thread stopped gets its message too.
+  const sigset_t set = ending_signals();
   siginfo_t info;
   const timespec now{0, 0};
   const int signal = ::sigtimedwait(&set, &info, &now);
@@ -172,6 +216,7 @@ void remove_run_signals() {
   installed.active = false;
   sigaction(SIGFPE, &installed.fault, nullptr);
   sigaction(SIGXFSZ, &installed.fileSize, nullptr);
+  sigaction(SIGPIPE, &installed.brokenPipe, nullptr);
   pthread_sigmask(SIG_SETMASK, &installed.mask, nullptr);
 }
 

@@ -107,12 +107,20 @@ struct RingLoop {
 
 // The ring table as read once at its first open, replayed for every ring, with what was
 // already warned about: the table lines found unreadable, a table that exists but cannot
-// be opened, and a table that ends before NRing.
+// be opened, a table that ends before NRing, and rings after a shift that meet its end;
+// and whether the last ring's reads stopped on an unreadable item (in `shiftLine`), so
+// that the next ring's reads go on from there.
 struct RingTableState {
   std::shared_ptr<RingTableRecords> records;
   std::vector<long> warnedTableLines;
   bool warnedTableUnopenable = false;
   bool warnedShortTable = false;
+  bool warnedShiftedToEnd = false;
+  bool shifted = false;
+  long shiftLine = 0;
+  // The table is a pipe or a device, whose bytes come once: it is opened for the first
+  // ring only, and later rings replay that reading without opening it again.
+  bool tableReadOnce = false;
 };
 
 // What the ring iteration concluded, set by iterate_ring; the closure warning, the
@@ -157,12 +165,21 @@ struct Ring {
   RowPair Xr, Yr, Zr;
 };
 
+// A ring as placed into the structure: its bodies firstBody..firstBody+N3-1 and what it
+// was built with (Ctilt and okf as numbers, Rring in m), for the warnings about the
+// structure.
+struct PlacedRing {
+  std::int32_t firstBody = 0, N3 = 0;
+  double Ctilt = 0.0, okf = 0.0, Rring = 0.0;
+};
+
 // The structure: the bodies 1..NB and the header values of the initial-data file.
 // Mb, Xb..VZb are SI (kg, m, m/s) as the rings place them until
 // convert_to_structure_units turns them into the structure's units (mass Mtot, length
 // Runit, time 1/Tinv, G = 1); everything after that is in those units, the file's.
 struct Structure {
   std::vector<double> Mb, Xb, Yb, Zb, VXb, VYb, VZb;
+  std::vector<PlacedRing> rings;  // ring 1 first
   double Mtot = 0.0;   // mass unit: the total mass, kg
   double Tinv = 0.0;   // inverse time unit, 1/s (1 / (100 Tper1))
   double Runit = 0.0;  // length unit, m (G Mtot / Tinv^2)^(1/3)

@@ -2,6 +2,8 @@
 // place, and bodies that overlap. Massless tracers exert no force and are left out.
 #pragma once
 
+#include <string>
+
 #include "runtime/warning.hpp"
 #include "state/run_state.hpp"
 
@@ -10,8 +12,14 @@ namespace korvane2 {
 // Overlapping pairs are counted up to this many; the warning then says "more than".
 inline constexpr std::int64_t kOverlapCountLimit = 1000000;
 
-// One warning for bodies at the same place (their count goes to samePlacePairs) and one
-// for overlapping bodies; no file is changed.
-void warn_about_structure(runtime::Warnings& warnings, const RingLoop& loop, Structure& str);
+// Why bodies i and j of the structure lie at the same place, from the rings as placed:
+// a ring of Ctilt 0 that winds over its own places, a ring that repeats another, rings
+// of one semi-major axis sharing their first body; with what to change.
+std::string same_place_cause(const Parameters& par, const Structure& str, int i, int j);
+
+// One warning for bodies at the same place (their count goes to samePlacePairs), naming
+// the cause of the pair it shows, and one for overlapping bodies, whose advice leaves out
+// the density when the pairs at the same place are all there is; no file is changed.
+void warn_about_structure(runtime::Warnings& warnings, const Parameters& par, const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

@@ -17,7 +17,7 @@ bool CharSource::skip_line() {
     if (lf) {
       pos_ += static_cast<std::size_t>(static_cast<const char*>(lf) - begin) + 1;
       lastByte_ = '\n';
-      ++line_;
+      start_line();
       return true;
     }
     lastByte_ = static_cast<unsigned char>(buf_[len_ - 1]);
@@ -28,6 +28,13 @@ bool CharSource::skip_line() {
 
 int CharSource::slow_peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+  consumed_ += len_;
+  pos_ = len_ = 0;
+  if (!atEnd_ && consumed_ - lineStart_ > kLongestLine) {
+    // Checked a buffer at a time: the line is cut within a buffer of the bound.
+    failed_ = lineTooLong_ = true;
+    atEnd_ = true;
+  }
   if (!atEnd_) {
     long n = refill(buf_.data(), buf_.size());
     if (n > 0) {

@@ -3,6 +3,7 @@
 #include "textio/field_conversion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -167,14 +168,71 @@ bool round_to_double(std::uint64_t q, int e2, bool sticky, std::uint64_t& bits) 
 constexpr std::size_t kMaxDigits = 800;
 constexpr long kExpLimit = 100000000;  // saturation of exponents (far beyond any double)
 
+// The short path of the conversion: at most 19 digits (an integer m below 2^64) and a
+// power of ten 10^e with |e| <= 27, whose 5^|e| fits in 64 bits, so that m * 10^e is
+// formed exactly in 128-bit integers (a quotient with its remainder for e < 0) and rounded
+// once. The numbers that the program writes (16 or 17 digits, exponents of a few units)
+// take it; it gives the same double as the long path, without floating-point operations.
+constexpr std::size_t kShortDigits = 19;
+constexpr long kShortPower = 27;
+
+constexpr std::array<std::uint64_t, kShortPower + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kShortPower + 1> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+
+using Uint128 = unsigned __int128;
+
+int bit_width128(Uint128 v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64), low = static_cast<std::uint64_t>(v);
+  return high != 0 ? 64 + static_cast<int>(std::bit_width(high)) : static_cast<int>(std::bit_width(low));
+}
+
+// The bits of the double nearest to m * 10^e (m > 0, |e| <= kShortPower).
+std::uint64_t short_decimal_to_double(std::uint64_t m, long e) {
+  std::uint64_t q = 0;
+  int e2 = 0;
+  bool sticky = false;
+  if (e >= 0) {
+    // m * 5^e * 2^e, its top 64 bits kept and the rest folded into the sticky bit
+    const Uint128 product = static_cast<Uint128>(m) * kPowersOfFive[static_cast<std::size_t>(e)];
+    const int n = bit_width128(product);
+    if (n <= 64) {
+      q = static_cast<std::uint64_t>(product << (64 - n));
+      e2 = static_cast<int>(e) - (64 - n);
+    } else {
+      q = static_cast<std::uint64_t>(product >> (n - 64));
+      sticky = (product & ((static_cast<Uint128>(1) << (n - 64)) - 1)) != 0;
+      e2 = static_cast<int>(e) + (n - 64);
+    }
+  } else {
+    // m / (5^k * 2^k), k = -e: the quotient of m * 2^s by 5^k lies in [2^62, 2^64)
+    const std::uint64_t d = kPowersOfFive[static_cast<std::size_t>(-e)];
+    const int s = 63 - static_cast<int>(std::bit_width(m)) + static_cast<int>(std::bit_width(d));
+    const Uint128 numerator = static_cast<Uint128>(m) << s;
+    q = static_cast<std::uint64_t>(numerator / d);
+    sticky = numerator % d != 0;
+    e2 = static_cast<int>(e) - s;
+  }
+  std::uint64_t bits = 0;
+  round_to_double(q, e2, sticky, bits);  // far from overflow
+  return bits;
+}
+
 // The double nearest to 0.digits * 10^x (digits: no leading zero, not empty).
 int decimal_to_double(const std::string& digits, long x, bool negative, double& value) {
   std::uint64_t bits = 0;
   if (x > 311) return kReadRealOverflow;  // at least 10^310
-  if (x >= -330) {                        // otherwise below 10^-331: rounds to 0
+  const long e = x - static_cast<long>(digits.size());
+  if (digits.size() <= kShortDigits && e >= -kShortPower && e <= kShortPower) {
+    std::uint64_t m = 0;
+    for (char c : digits) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    bits = short_decimal_to_double(m, e);
+  } else if (x >= -330) {  // otherwise below 10^-331: rounds to 0
     BigUint num;
     for (char c : digits) num.mul_add(10, static_cast<std::uint32_t>(c - '0'));
-    const long e = x - static_cast<long>(digits.size());
     BigUint den;
     den.mul_add(1, 1);
     if (e >= 0) {

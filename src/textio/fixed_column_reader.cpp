@@ -21,15 +21,26 @@ int field_width(FixedLayout layout) {
 
 bool ends_line(int c) { return c == '\n' || c == '\r' || c == CharSource::kEnd; }
 
+bool blank(int c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
 int FixedColumnReader::begin_read(CharSource& source, FixedLayout layout) {
   source_ = &source;
   layout_ = layout;
   line_ = source.line_number();
+  column_ = 0;
   field_.clear();
+  pastField_.clear();
+  pastFieldCut_ = false;
   transferred_ = false;
   return kReadOk;
+}
+
+// Consumes the next character of the line, counting its column.
+int FixedColumnReader::take() {
+  ++column_;
+  return source_->get();
 }
 
 // True when the data stopped because the file could not be read (not its normal end).
@@ -45,13 +56,13 @@ int FixedColumnReader::start_line(FixedLayout layout) {
   line_ = source_->line_number();
   field_.clear();
   if (source_->peek() == CharSource::kEnd) {
-    return source_->failed() ? kReadFault : kReadEndOfFile;
+    return end_of_data_status(*source_);
   }
   for (int column = 1; column < field_format(layout).firstColumn; ++column) {
     if (ends_line(source_->peek())) break;
-    source_->get();
+    take();
   }
-  return read_fault() ? kReadFault : kReadOk;
+  return read_fault() ? end_of_data_status(*source_) : kReadOk;
 }
 
 // Takes up to `width` characters of the field and builds the compact text by the
@@ -59,8 +70,8 @@ int FixedColumnReader::start_line(FixedLayout layout) {
 int FixedColumnReader::collect_numeric(int width, bool isDouble, std::string& compact) {
   for (int i = 0; i < width; ++i) {
     const int c = source_->peek();
-    if (ends_line(c)) return read_fault() ? kReadFault : kReadOk;
-    source_->get();
+    if (ends_line(c)) return read_fault() ? end_of_data_status(*source_) : kReadOk;
+    take();
     field_.push_back(static_cast<char>(c));
     switch (c) {
       case ' ':
@@ -115,11 +126,22 @@ int FixedColumnReader::read_text(Text12& value) {
   text.fill(' ');
   for (char& slot : text) {
     const int c = source_->peek();
-    if (ends_line(c)) {
-      if (read_fault()) return kReadFault;
+    if (c == '\r') {
+      // A CR ends the line's usable part where the line ends with it (CR LF, or the last
+      // byte of the file); followed by more characters it is a character of the text, a
+      // control character that no name may hold.
+      take();
+      const int next = source_->peek();
+      if (next == '\n' || next == CharSource::kEnd) {
+        if (read_fault()) return end_of_data_status(*source_);
+        break;
+      }
+    } else if (ends_line(c)) {
+      if (read_fault()) return end_of_data_status(*source_);
       break;
+    } else {
+      take();
     }
-    source_->get();
     slot = static_cast<char>(c);
     field_.push_back(slot);
   }
@@ -127,13 +149,36 @@ int FixedColumnReader::read_text(Text12& value) {
   return kReadOk;
 }
 
+// Consumes the columns up to the field's last one, then the blanks and tabs after it and
+// at most kPastFieldKept characters from the first other character on; the rest of the
+// line is left to skip_line.
+void FixedColumnReader::collect_past_field() {
+  const int last = field_format(layout_).lastColumn;
+  while (!ends_line(source_->peek())) {
+    const int c = source_->peek();
+    if (column_ >= last) {
+      if (pastField_.size() == kPastFieldKept) {
+        pastFieldCut_ = true;
+        return;
+      }
+      if (pastField_.empty() && blank(c)) {
+        take();
+        continue;
+      }
+      pastField_.push_back(static_cast<char>(c));
+    }
+    take();
+  }
+}
+
 int FixedColumnReader::end_read() {
   if (source_ == nullptr) return kReadItemMismatch;
   // A statement without a transfer still needs its line.
   if (!transferred_ && source_->peek() == CharSource::kEnd) {
-    return source_->failed() ? kReadFault : kReadEndOfFile;
+    return end_of_data_status(*source_);
   }
-  if (!source_->skip_line() && source_->failed()) return kReadFault;
+  if (transferred_) collect_past_field();
+  if (!source_->skip_line() && source_->failed()) return end_of_data_status(*source_);
   return kReadOk;
 }
 

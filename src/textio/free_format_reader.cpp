@@ -39,14 +39,14 @@ int FreeFormatReader::next_value(bool& isNull) {
     const int c = source_->peek();
     if (c == CharSource::kEnd) {
       itemLine_ = source_->line_number();
-      return source_->failed() ? kReadFault : kReadEndOfFile;
+      return end_of_data_status(*source_);
     }
     if (c == '\n' || c == '\r') {
       // The line end counts as a blank; the rest of the line is passed over first.
       const long line = source_->line_number();
       if (!skip_line()) {
         itemLine_ = line;
-        return kReadFault;
+        return end_of_data_status(*source_);
       }
       if (valueText_.empty() && !repeatActive) continue;
       if (!valueText_.empty()) endedAtLineEnd_ = true;
@@ -142,7 +142,7 @@ int FreeFormatReader::read_double(double& value) {
 
 int FreeFormatReader::end_read() {
   if (source_ == nullptr) return kReadItemMismatch;
-  if (!endedAtLineEnd_ && !skip_line()) return kReadFault;
+  if (!endedAtLineEnd_ && !skip_line()) return end_of_data_status(*source_);
   return kReadOk;
 }
 

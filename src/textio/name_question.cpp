@@ -24,6 +24,13 @@ void refuse_control_characters(std::string_view given, const std::string& origin
                                                describe_control_character(given, bad, 1) + "\n"};
 }
 
+// An answer longer than a console line holds is refused rather than cut to another name.
+[[noreturn]] void refuse_long_answer(const std::string& origin) {
+  throw runtime::RunTermination{runtime::kExitUnusableInput, "korvane2: " + origin +
+                                                                 ": the file name is refused: it is longer than " +
+                                                                 std::to_string(kQuestionLineLimit) + " characters\n"};
+}
+
 }  // namespace
 
 std::string UnitTable::resolve_name(int unit, std::string_view name12) {
@@ -42,6 +49,7 @@ std::string UnitTable::resolve_name(int unit, std::string_view name12) {
     std::string question = "File name missing or blank - please enter file name\r\nUNIT " +
                            std::to_string(unit) + "? ";
     console_.channel().write(question);
+    const std::string origin = "the name answered on standard input for unit " + std::to_string(unit);
     std::string answer;
     bool gotAny = false;
     while (questionInput_ >= 0) {
@@ -51,16 +59,22 @@ std::string UnitTable::resolve_name(int unit, std::string_view name12) {
       if (n <= 0) break;
       gotAny = true;
       if (c == '\n') break;
-      if (c != '\r' && answer.size() < kQuestionLineLimit) answer.push_back(c);
+      answer.push_back(c);
+      // Room for the longest answer and the CR of a CR LF line end; an answer that goes
+      // on (standard input that never ends a line) is refused here.
+      if (answer.size() > kQuestionLineLimit + 1) refuse_long_answer(origin);
     }
     if (!gotAny) {
       std::string label = "UNIT " + std::to_string(unit);
       io_failure(kReportBadName, "OPEN", label,
                  "file name missing: standard input ended before a name was given");
     }
+    // A CR at the end of the line is its line end; anywhere else it is a control character.
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    if (answer.size() > kQuestionLineLimit) refuse_long_answer(origin);
     name = trim_name(answer);
     if (name.empty()) continue;
-    refuse_control_characters(answer, "the name answered on standard input for unit " + std::to_string(unit));
+    refuse_control_characters(answer, origin);
     return name;
   }
 }

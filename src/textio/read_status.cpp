@@ -18,8 +18,14 @@ const char* read_status_text(int status) {
     case kReadFault: return "the file could not be read";
     case kReadValueTooLong: return "a value too long to be read";
     case kReadItemMismatch: return "an item that does not match the layout of the statement";
+    case kReadLineTooLong: return "a line longer than 1 MiB, which no such file needs";
   }
   return "unknown read error";
+}
+
+int end_of_data_status(const CharSource& source) {
+  if (!source.failed()) return kReadEndOfFile;
+  return source.line_too_long() ? kReadLineTooLong : kReadFault;
 }
 
 }  // namespace korvane2::textio

@@ -23,7 +23,7 @@ struct RunContext {
       : files(std::move(fileStore)),
         diagnostics(diagnosticsChannel),
         warnings(diagnosticsChannel),
-        units(files, console, diagnosticsChannel, std::move(arguments), questionInput) {}
+        units(files, console, diagnosticsChannel, warnings, std::move(arguments), questionInput) {}
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
 

@@ -3,8 +3,8 @@
 // Byte-frozen: the run-time failure reports are the program's own bytes; tests hold them.
 #include "textio/units.hpp"
 
-#include "textio/atomic_replacement.hpp"
 #include "textio/file_names.hpp"
+#include "textio/temporary_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,27 +56,10 @@ long Unit::refill(char* buf, std::size_t cap) {
   }
 }
 
-void Unit::start_writing() {
-  // The first write cuts the file at the current position: the beginning, since a unit
-  // that is written is never read first.
-  writing_ = true;
-  out_.reset(new char[kBufferSize]);
-  outLen_ = 0;
-  if (::ftruncate(fd_, 0) != 0) {
-    struct stat st;
-    // Devices and pipes cannot be cut; only a regular file that refuses is a failure.
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-      table_.io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
-  }
-  ::lseek(fd_, 0, SEEK_SET);
-  if (replacement_.guarded && !writes_through_temporary())
-    table_.note_replaced_file(replacement_.earlierFile ? ReplacedFile::kOverwrittenIncomplete
-                                                        : ReplacedFile::kIncomplete);
-}
-
 void Unit::write_bytes(const char* data, std::size_t size) {
   runtime::InterruptHold hold(table_.gate());
-  if (!writing_) start_writing();
+  if (!out_) out_.reset(new char[kBufferSize]);
+  written_ = true;
   while (size > 0) {
     std::size_t room = kBufferSize - outLen_;
     std::size_t n = size < room ? size : room;
@@ -84,8 +67,8 @@ void Unit::write_bytes(const char* data, std::size_t size) {
     outLen_ += n;
     data += n;
     size -= n;
-    if (outLen_ == kBufferSize && !flush())
-      table_.io_failure(kReportWriteFault, "WRITE", name_, std::strerror(errno));
+    if (outLen_ == kBufferSize)
+      if (const int error = flush()) table_.io_failure(kReportWriteFault, "WRITE", name_, std::strerror(error));
   }
 }
 
@@ -95,29 +78,32 @@ void Unit::put_line(std::string_view line) {
   write_bytes("\r\n", 2);
 }
 
-bool Unit::flush() {
-  if (outLen_ == 0) return true;
+int Unit::flush() {
+  if (outLen_ == 0) return 0;
   runtime::InterruptHold hold(table_.gate());
-  bool ok = runtime::write_all(fd_, out_.get(), outLen_);
+  const bool ok = runtime::write_all(fd_, out_.get(), outLen_);
+  const int error = ok ? 0 : errno;
   outLen_ = 0;
   if (!ok) writeFailed_ = true;
-  return ok;
+  return error;
 }
 
-bool Unit::close_file() {
+int Unit::close_file() {
   runtime::InterruptHold hold(table_.gate());
-  bool ok = flush();
-  if (writes_through_temporary() && writing_ && ok && ::fsync(fd_) != 0) ok = false;
-  if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) ok = false;
+  int error = flush();
+  if (error == 0 && writes_through_temporary() && written_ && ::fsync(fd_) != 0) error = errno;
+  if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR && error == 0) error = errno;
   fd_ = -1;
   if (writes_through_temporary()) {
     // Nothing written: the named file keeps its contents.
-    if (ok && writing_) ok = table_.files().rename(replacement_.temporary, replacement_.target) == 0;
-    if (!ok || !writing_) discard_temporary();
+    if (error == 0 && written_ && table_.files().rename(replacement_.temporary, replacement_.target) != 0)
+      error = errno;
+    if (error != 0 || !written_) discard_temporary();
     replacement_.temporary.clear();
   }
-  if (ok && writing_ && !writeFailed_ && replacement_.guarded) table_.note_replaced_file(ReplacedFile::kWritten);
-  return ok;
+  if (error == 0 && written_ && !writeFailed_ && replacement_.guarded)
+    table_.note_replaced_file(ReplacedFile::kWritten);
+  return error;
 }
 
 // ------------------------------------------------------------------------- Console
@@ -140,9 +126,10 @@ void Console::end_line() {
 // ----------------------------------------------------------------------- UnitTable
 
 UnitTable::UnitTable(const FileStore& files, runtime::OutputChannel& console, runtime::OutputChannel& diagnostics,
-                     std::vector<std::string> arguments, int questionInput)
+                     runtime::Warnings& warnings, std::vector<std::string> arguments, int questionInput)
     : files_(files),
       diagnostics_(diagnostics),
+      warnings_(warnings),
       console_(console, gate_),
       args_(std::move(arguments)),
       questionInput_(questionInput) {}
@@ -152,64 +139,97 @@ Unit* UnitTable::unit(int number) const {
   return units_[number].get();
 }
 
-int UnitTable::open_unit(int unit, const std::string& name, OpenStatus status, bool errorBranch,
-                         bool replaceAtomically) {
+namespace {
+
+// Failures of the process's own resources rather than of the file: never a statement's
+// error branch.
+bool resources_exhausted(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+// The report number of an open that failed with errno `error`.
+int open_report(UnitUse use, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return use == UnitUse::kRead ? kReportNotFound : kReportBadName;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kReportAccessDenied;
+    default: return kReportBadName;
+  }
+}
+
+// The one-line message of that report: the cause in the report's own words where they
+// exist, otherwise the system's.
+std::string open_message(UnitUse use, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return use == UnitUse::kRead ? "file not found" : "file name cannot be used: no such directory";
+    case EACCES:
+    case EPERM: return "permission to access file denied";
+    case EISDIR: return "file name names a directory";
+    case ENAMETOOLONG: return "file name cannot be used: name too long";
+    default: return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+void UnitTable::open_failure(UnitUse use, const std::string& name, int error) {
+  io_failure(open_report(use, error), "OPEN", name, open_message(use, error).c_str());
+}
+
+int UnitTable::open_unit(int unit, const std::string& name, UnitUse use, bool errorBranch) {
   runtime::InterruptHold hold(gate_);
-  auto fail = [&](int report, const char* message) -> int {
-    if (errorBranch) return report;
-    io_failure(report, "OPEN", name, message);
+  auto fail = [&](int error) -> int {
+    if (errorBranch && !resources_exhausted(error)) return open_report(use, error);
+    open_failure(use, name, error);
   };
 
-  struct stat st;
-  bool exists = files_.stat(name, st) == 0;
-  int statErrno = errno;
+  struct stat st {};
+  const bool exists = files_.stat(name, st) == 0;
+  const int statErrno = errno;
   if (exists) {
     if (Unit* u = units_[unit].get(); u && u->same_file(st.st_dev, st.st_ino)) return 0;
   }
   if (units_[unit]) close_unit(unit);
   if (exists) {
     for (int other = 0; other <= kMaxUnit; ++other)
-      if (other != unit && units_[other] && units_[other]->same_file(st.st_dev, st.st_ino))
-        return fail(kReportAlreadyConnected, "file already connected to another unit");
-    if (S_ISDIR(st.st_mode)) return fail(kReportBadName, "file name names a directory");
+      if (other != unit && units_[other] && units_[other]->same_file(st.st_dev, st.st_ino)) {
+        if (errorBranch) return kReportAlreadyConnected;
+        io_failure(kReportAlreadyConnected, "OPEN", name, "file already connected to another unit");
+      }
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
   }
-  if (status == OpenStatus::kOld && !exists) {
-    if (statErrno == ENOENT || statErrno == ENOTDIR) return fail(kReportNotFound, "file not found");
-    if (statErrno == EACCES) return fail(kReportAccessDenied, "permission to access file denied");
-    return fail(kReportBadName, "file name cannot be used");
-  }
+  if (use == UnitUse::kRead && !exists) return fail(statErrno);
 
-  Replacement replacement;
-  if (replaceAtomically && status == OpenStatus::kNone) {
+  if (use == UnitUse::kReplace && (!exists || S_ISREG(st.st_mode))) {
+    Replacement replacement;
     replacement.guarded = true;
     replacement.target = follow_links(files_, name);
-    int fd = open_temporary_beside(files_, replacement.target, replacement.temporary);
-    if (fd >= 0) {
-      struct stat target;
-      if (files_.stat(name, target) != 0 && ::fstat(fd, &target) != 0) target = st;
-      units_[unit] = std::make_unique<Unit>(*this, unit, name, fd, target.st_dev, target.st_ino, std::move(replacement));
-      return 0;
-    }
-    replacement.temporary.clear();
-    replacement.earlierFile = exists && S_ISREG(st.st_mode);
+    replacement.temporary = temporary_name(replacement.target);
+    // In the table before the temporary file exists: whatever ends the run from here on
+    // removes it.
+    units_[unit] = std::make_unique<Unit>(*this, unit, name, -1, st.st_dev, st.st_ino, std::move(replacement));
+    const int error = units_[unit]->create_temporary();
+    if (error == 0) return 0;
+    units_[unit].reset();
+    if (!exists || (error != EACCES && error != EPERM)) return fail(error);
+    return open_in_place(unit, name);
   }
 
-  int create = status == OpenStatus::kOld ? 0 : O_CREAT;
-  int fd = files_.open(name, O_RDWR | create | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = files_.open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EPERM))
-    fd = files_.open(name, O_WRONLY | create | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) return fail(kReportAccessDenied, "permission to access file denied");
-    if (errno == ENOENT && status == OpenStatus::kOld) return fail(kReportNotFound, "file not found");
-    if (errno == ENOENT || errno == ENOTDIR) return fail(kReportBadName, "file name cannot be used: no such directory");
-    if (errno == ENAMETOOLONG) return fail(kReportBadName, "file name cannot be used: name too long");
-    return fail(kReportBadName, "file name cannot be used");
-  }
+  const int flags = use == UnitUse::kRead ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  const int fd = files_.open(name, flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return fail(errno);
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    return fail(kReportBadName, "file name cannot be used");
+    return fail(error);
+  }
+  Replacement replacement;
+  if (use == UnitUse::kReplace) {
+    // A device or a pipe: written as it comes.
+    replacement.guarded = true;
+    note_replaced_file(ReplacedFile::kIncomplete);
   }
   units_[unit] = std::make_unique<Unit>(*this, unit, name, fd, st.st_dev, st.st_ino, std::move(replacement));
   return 0;
@@ -219,12 +239,11 @@ void UnitTable::close_unit(int unit) {
   runtime::InterruptHold hold(gate_);
   std::unique_ptr<Unit> u = std::move(units_[unit]);
   if (!u) return;
-  if (!u->flush()) {
-    int error = errno;
+  if (const int error = u->flush()) {
     u->discard_temporary();
     io_failure(kReportWriteFault, "WRITE", u->name(), std::strerror(error));
   }
-  if (!u->close_file()) io_failure(kReportCloseFault, "CLOSE", u->name(), std::strerror(errno));
+  if (const int error = u->close_file()) io_failure(kReportCloseFault, "CLOSE", u->name(), std::strerror(error));
 }
 
 void UnitTable::io_failure(int report, const char* statement, const std::string& name,
@@ -251,13 +270,13 @@ void UnitTable::end_run(bool complete) {
 
 void UnitTable::emergency_flush(bool writePending) const {
   for (const auto& u : units_) {
-    if (!u || u->fd() < 0) continue;
+    if (!u) continue;
     if (u->writes_through_temporary()) {
       u->discard_temporary();
-    } else if (writePending) {
+    } else if (writePending && u->fd() >= 0) {
       runtime::write_all(u->fd(), u->pending_data(), u->pending_size());
     }
-    ::close(u->fd());
+    if (u->fd() >= 0) ::close(u->fd());
   }
   if (writePending && console_.line_open() && console_.channel().fd() >= 0)
     runtime::write_all(console_.channel().fd(), "\r\n", 2);

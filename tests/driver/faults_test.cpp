@@ -70,7 +70,8 @@ TEST(Faults, TerminationDuringALargeRingKeepsTheEarlierInitialDataFile) {
 
 TEST(Faults, AnArithmeticFaultKeepsTheEarlierInitialDataFile) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(15, "0.0").text());
+  // Rho 1e-320: a body's radius overflows once the rings are written.
+  dir.write("Korvane2.dat", ParameterFile().set(15, "1.0D-320").text());
   dir.write("ring.ini", kEarlier);
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);

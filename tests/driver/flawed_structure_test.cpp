@@ -35,6 +35,7 @@ const char* const kNotClosed = "is not closed";
 const char* const kSamePlace = "at the same place";
 const char* const kOverlap = "closer than the sum of their radii";
 const char* const kShortTable = "rngtbinp.dat ends after record";
+const char* const kSeam = "): a seam; ";
 
 struct FlawCase {
   const char* name;
@@ -43,6 +44,7 @@ struct FlawCase {
   int status;
   std::set<std::string> kinds;        // of the warnings, each once
   std::vector<std::string> mentions;  // texts the warnings hold
+  std::vector<std::string> absent{};  // texts they do not hold
 };
 void PrintTo(const FlawCase& c, std::ostream* os) { *os << c.name; }
 
@@ -63,12 +65,13 @@ TEST_P(FlawedStructure, WarnsAndEndsWithItsStatus) {
   for (const std::string& line : split_lines(r.err)) {
     EXPECT_EQ(line.rfind("korvane2: warning: ", 0), 0u) << line;
     int found = 0;
-    for (const char* kind : {kNotClosed, kSamePlace, kOverlap, kShortTable})
+    for (const char* kind : {kNotClosed, kSamePlace, kOverlap, kShortTable, kSeam})
       if (line.find(kind) != std::string::npos) kinds.insert(kind), ++found;
     EXPECT_EQ(found, 1) << line;
   }
   EXPECT_EQ(kinds, std::multiset<std::string>(c.kinds.begin(), c.kinds.end())) << r.err;
   for (const std::string& text : c.mentions) EXPECT_NE(r.err.find(text), std::string::npos) << text << "\n" << r.err;
+  for (const std::string& text : c.absent) EXPECT_EQ(r.err.find(text), std::string::npos) << text << "\n" << r.err;
 
   // The warnings change no byte of any file, and standard error going nowhere changes
   // neither the files nor the status.
@@ -95,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {kNotClosed},
                  {"ring 1 (bodies 2 to 41 ", "step 5", "-1.024"}},
-        // A secant that keeps moving: 20 steps, none within a negative EPS.
-        FlawCase{"NegativeToleranceRunsAllSteps",
-                 ParameterFile().set(2, "3").set(9, "0.5").set(10, "1.0").set(11, "-1.0"),
+        // A secant that keeps moving (towards the root 0): 20 steps, none with a change
+        // of 0, which EPS 0 asks for.
+        FlawCase{"ZeroToleranceRunsAllSteps",
+                 ParameterFile().set(2, "3").set(9, "0.5").set(10, "1.0").set(11, "0.0"),
                  "",
                  4,
                  {kNotClosed},
@@ -110,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {kNotClosed},
                  {"step 2", "0.0476"}},
-        FlawCase{"NegativeStartWithinTolerance", ParameterFile().set(9, "-0.5").set(11, "0.05"), "", 0, {}, {}},
+        // Within EPS 0.05 the negative start counts as closed, but its closing point lies
+        // far off the x-z plane, and no smaller EPS gets past step 2, whose change divided
+        // by the negative okf2 is negative: a seam that only another start mends.
+        FlawCase{"NegativeStartWithinTolerance", ParameterFile().set(9, "-0.5").set(11, "0.05"), "", 0, {kSeam},
+                 {"met EPS = 0.05 at step 2", "no EPS down to 1e-16 closes it"}},
         // With Ctilt 0 and Ecc 0 the ring closes at okf = 1: body b lies at the angle
         // (b - 1) * 2 * 60 degrees, so ring bodies 1-4, 2-5 and 3-6 coincide.
         FlawCase{"FlatRingRetracesItself",
@@ -118,7 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  4,
                  {kSamePlace, kOverlap},
-                 {"3 pairs of bodies at the same place", "bodies 2 and 5 "}},
+                 {"3 pairs of bodies at the same place", "bodies 2 and 5 ", "ring 1 has Ctilt 0, so its 6 bodies",
+                  "(Ecc 0)", "the pairs coincide"},
+                 {"raise the density"}},
+        // The ring: Ctilt 0 with Ecc 0.1 and 200 bodies closes at okf = 1, two
+        // windings; body b and body b + 100 share a direction, and only the two at true
+        // anomalies 90 and 270 degrees (b - 1 = 50, 150) share a distance too: bodies 52
+        // and 152 of the file. The cause is the tilt and the body count, not Ecc 0.
+        FlawCase{"FlatEccentricRing",
+                 ParameterFile().set(2, "200").set(10, "0.0"),
+                 "",
+                 4,
+                 {kSamePlace, kOverlap},
+                 {"1 pair of bodies at the same place", "bodies 52 and 152 ", "ring 1 has Ctilt 0, so its 200 bodies",
+                  "(Ecc 0.1)", "the pair coincides"},
+                 {"Ecc 0 retraces", "raise the density"}},
         // Three rings of one semi-major axis have one body count and lie on each other:
         // each of the 12 places holds three bodies, three pairs.
         FlawCase{"RingsOfOneSemiMajorAxis",
@@ -126,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  4,
                  {kSamePlace, kOverlap},
-                 {"36 pairs of bodies at the same place", "bodies 2 and 14 "}},
+                 {"36 pairs of bodies at the same place", "bodies 2 and 14 ", "ring 2 repeats ring 1"}},
         // Five rings on a table of three: ring 4 repeats record 3 and lies on ring 3, its 30
         // bodies on ring 3's (bodies 32 to 61).
         FlawCase{"ShortTableRepeatsARing",
@@ -134,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kExampleTable,
                  4,
                  {kShortTable, kSamePlace, kOverlap},
-                 {"30 pairs of bodies at the same place", "bodies 32 and 62 "}},
+                 {"30 pairs of bodies at the same place", "bodies 32 and 62 ", "ring 4 repeats ring 3"}},
         // Turned by its ring angle about x, ring 4 leaves ring 3 but for the pericentre
         // body, which lies on the x axis and so stays where ring 3's is.
         FlawCase{"ShortTableRepeatsATurnedRing",
@@ -144,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kShortTable, kSamePlace, kOverlap},
                  {"1 pair of bodies at the same place", "bodies 32 and 62 "}},
         // Bodies of 1e-20 kg/m3 are larger than the rings.
-        FlawCase{"TinyDensity", example().set(15, "1.0D-20"), kExampleTable, 0, {kOverlap}, {}},
+        FlawCase{"TinyDensity", example().set(15, "1.0D-20"), kExampleTable, 0, {kOverlap}, {"raise the density Rho"}},
         // Fcen 1: the ring bodies are massless tracers, which may lie on each other.
         FlawCase{"CoincidingTracers", ParameterFile().set(2, "6").set(4, "1.0").set(6, "0.0").set(10, "0.0"), "",
                  0, {}, {}}),

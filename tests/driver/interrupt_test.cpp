@@ -4,7 +4,8 @@
 // prefixes of the complete ones, and an initial-data file that is either the earlier one
 // or the complete new one, as its one line on standard error says; a signal that comes
 // once all the work is done leaves a complete run. The moments are stages of the run's
-// progress seen in its files, not times.
+// progress seen in its files, not times. Every other catchable signal that would end the
+// process ends the run the same way, SIGPIPE aside, which is ignored.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
 
@@ -77,16 +79,20 @@ std::vector<Moment> moments() {
   return list;
 }
 
-Complete complete_run() {
-  TempDir dir;
-  dir.write("Korvane2.dat", parameters());
-  ProgramResult r = run_korvane2(dir, {.env = kTwoThreads});
-  EXPECT_EQ(r.status, 0) << r.err;
-  return {dir.read("Korvane2Err"), dir.read("rngtbout.dat"), dir.read("ring.ini")};
+// The files of the run without a signal, made once.
+const Complete& complete_run() {
+  static const Complete complete = [] {
+    TempDir dir;
+    dir.write("Korvane2.dat", parameters());
+    ProgramResult r = run_korvane2(dir, {.env = kTwoThreads});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Complete{dir.read("Korvane2Err"), dir.read("rngtbout.dat"), dir.read("ring.ini")};
+  }();
+  return complete;
 }
 
 TEST(Interrupt, AtEveryStageOfATwoThreadRunLeavesWholeFilesAndSaysWhichInitialDataFileIsThere) {
-  const Complete complete = complete_run();
+  const Complete& complete = complete_run();
   ASSERT_GT(complete.report.size(), 4u * (1u << 18)) << "the report should span several unit buffers";
   const std::vector<Moment> list = moments();
   int runs = 0, reached = 0;
@@ -126,6 +132,84 @@ TEST(Interrupt, AtEveryStageOfATwoThreadRunLeavesWholeFilesAndSaysWhichInitialDa
   }
   // Most moments leave the run much work still to do: a signal must end it there.
   EXPECT_GE(2 * reached, runs) << "the signal ended only " << reached << " of " << runs << " runs";
+}
+
+struct SignalCase {
+  std::string name;
+  int signal;
+  std::string said;  // how the line on standard error begins
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// Every catchable signal that would end the process goes through the same end as SIGINT
+// and SIGTERM, sent while the temporary initial-data file is being written: its own
+// status, its line on standard error, the earlier file kept and no temporary file left.
+TEST_P(EndingSignal, WhileTheTemporaryFileIsWrittenEndsTheRunCleanly) {
+  const SignalCase& c = GetParam();
+  const Complete& complete = complete_run();
+  TempDir dir;
+  dir.write("Korvane2.dat", parameters());
+  dir.write("ring.ini", kEarlier);
+  const ProgramResult r = run_korvane2(
+      dir, {.env = kTwoThreads, .signal = c.signal, .signalWhen = [&] { return temporary_size(dir) > 0; }});
+  EXPECT_TRUE(leftovers(dir).empty());
+  EXPECT_TRUE(is_prefix(dir.read("Korvane2Err"), complete.report));
+  const std::string data = dir.read("ring.ini");
+  if (r.status == 0) {
+    // The write was over before the signal came.
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(data, complete.initialData);
+    return;
+  }
+  EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+  if (data == kEarlier)
+    EXPECT_EQ(r.err, c.said + "the initial-data file was not written\n");
+  else
+    EXPECT_EQ(r.err, c.said + "the initial-data file was written\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndingSignal,
+                         ::testing::Values(SignalCase{"Hangup", SIGHUP, "korvane2: ended by SIGHUP; "},
+                                           SignalCase{"Quit", SIGQUIT, "korvane2: ended by SIGQUIT; "},
+                                           SignalCase{"Alarm", SIGALRM, "korvane2: ended by SIGALRM; "},
+                                           SignalCase{"User1", SIGUSR1, "korvane2: ended by SIGUSR1; "},
+                                           SignalCase{"User2", SIGUSR2, "korvane2: ended by SIGUSR2; "},
+                                           SignalCase{"CpuTime", SIGXCPU, "korvane2: ended by SIGXCPU; "},
+                                           SignalCase{"Profiling", SIGPROF, "korvane2: ended by SIGPROF; "},
+                                           SignalCase{"RealTime", SIGRTMIN + 3, "korvane2: ended by SIGRTMIN+3; "}),
+                         CaseName());
+
+// SIGPIPE from outside changes nothing: the run completes.
+TEST(Interrupt, ABrokenPipeSignalIsIgnored) {
+  const Complete& complete = complete_run();
+  TempDir dir;
+  dir.write("Korvane2.dat", parameters());
+  const ProgramResult r = run_korvane2(
+      dir, {.env = kTwoThreads, .signal = SIGPIPE, .signalWhen = [&] { return temporary_size(dir) > 0; }});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("ring.ini"), complete.initialData);
+  EXPECT_TRUE(leftovers(dir).empty());
+}
+
+// The report and the summary are cut when they are opened: an interrupt before the first
+// record leaves them empty, never an earlier run's files passing for this run's.
+TEST(Interrupt, BeforeTheFirstRecordLeavesNoEarlierReportOrSummary) {
+  TempDir dir;
+  dir.write("Korvane2.dat", ParameterFile().set(2, "100000").text());
+  dir.write("Korvane2Err", "an earlier report\r\n");
+  dir.write("rngtbout.dat", "an earlier summary\r\n");
+  dir.write("ring.ini", kEarlier);
+  const ProgramResult r =
+      run_korvane2(dir, {.signal = SIGTERM, .signalWhen = [&] { return size_of(dir.file("Korvane2Err")) == 0; }});
+  EXPECT_EQ(r.status, 143) << r.err;
+  EXPECT_EQ(r.err, "korvane2: terminated (SIGTERM); the initial-data file was not written\n");
+  EXPECT_EQ(dir.read("Korvane2Err"), "");
+  EXPECT_EQ(dir.read("rngtbout.dat"), "");
+  EXPECT_EQ(dir.read("ring.ini"), kEarlier);
+  EXPECT_TRUE(leftovers(dir).empty());
 }
 
 // An initial-data file that is a pipe nobody reads: the write of the first unit buffer

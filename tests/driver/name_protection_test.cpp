@@ -1,9 +1,10 @@
-// Names that would let a run write over its own inputs or outputs: control characters in
-// a name from line 17, the command line or the console, and symbolic links either way
-// between the initial-data file, the report file, the ring summary, the parameter file
-// and the ring table, to files that exist and to files still to be created. Each is
-// refused with status 2 and one line on standard error before the file is opened, and
-// every file the run found stays as it was.
+// Names that would let a run write over its own inputs or outputs: control characters (a
+// CR that does not end the line included) in a name from line 17, the command line or the
+// console, names too long for the file system, and symbolic links either way between the
+// initial-data file, the report file, the ring summary, the parameter file and the ring
+// table, to files that exist and to files still to be created. Each is refused with
+// status 2 and one line on standard error before any output is opened, and every file
+// the run found stays as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -63,14 +64,9 @@ TEST_P(RefusedName, IsRefusedBeforeTheFileIsOpened) {
   EXPECT_EQ(r.err.rfind("korvane2: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   for (const auto& [name, bytes] : before) EXPECT_EQ(dir.read(name), bytes) << name;
-  // A name asked for at the end comes after the report and the summary are written.
-  std::vector<std::string> expected = entries;
-  if (c.fnIni.empty()) {
-    for (const char* written : {"Korvane2Err", "rngtbout.dat"})
-      if (std::find(expected.begin(), expected.end(), written) == expected.end()) expected.push_back(written);
-    std::sort(expected.begin(), expected.end());
-  }
-  EXPECT_EQ(dir.entries(), expected);
+  // Every name, whether from line 17, the command line or the console, is checked before
+  // any output is opened.
+  EXPECT_EQ(dir.entries(), entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,6 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"TabInsideTheName", "ring\t.ini", {}, {}, {}, "0x09 in column 64"},
         NameCase{"ControlCharacterInTheArgument", "", {}, {}, {.args = {" ab\x01" "c"}}, "0x01 in column 4"},
         NameCase{"NulInTheConsoleAnswer", "", {}, {}, {.input = std::string("ri\0ng\n", 6)}, "0x00 in column 3"},
+        // A CR ends a line only as its last character.
+        NameCase{"CrInsideLine17", "ri\rng.ini", {}, {}, {}, "0x0D in column 62"},
+        NameCase{"CrInsideTheConsoleAnswer", "", {}, {}, {.input = "ri\rng.ini\r\n"}, "0x0D in column 3"},
+        // Names too long: refused whole, never cut to another name or left to fail at the end.
+        NameCase{"ConsoleAnswerOf261Characters", "", {}, {}, {.input = std::string(261, 'a') + "\n"},
+                 "longer than 260 characters"},
+        NameCase{"ConsoleAnswerThatNeverEnds", "", {}, {}, {.input = std::string(100000, 'a')},
+                 "longer than 260 characters"},
+        NameCase{"ArgumentLongerThanAFileName", "", {}, {}, {.args = {std::string(256, 'n')}},
+                 "a part of it between slashes is 256 characters long; a file name may have at most 255"},
+        // An earlier initial-data file that an output leads to, named on the command line
+        // or at the console question: refused before that output is opened and cut.
+        NameCase{"ArgumentThatTheReportLeadsTo", "", {{"ring.ini", "EARLIER\r\n"}}, {{"Korvane2Err", "ring.ini"}},
+                 {.args = {"ring.ini"}}, "\"Korvane2Err\""},
+        NameCase{"ArgumentThatTheSummaryLeadsTo", "", {{"ring.ini", "EARLIER\r\n"}}, {{"rngtbout.dat", "ring.ini"}},
+                 {.args = {"ring.ini"}}, "\"rngtbout.dat\""},
+        NameCase{"ConsoleAnswerThatTheReportLeadsTo", "", {{"ring.ini", "EARLIER\r\n"}},
+                 {{"Korvane2Err", "ring.ini"}}, {.input = "ring.ini\n"}, "\"Korvane2Err\""},
         // The initial-data file leading to another file of the run.
         NameCase{"LinkToAReportStillToBeWritten", "ring.ini", {}, {{"ring.ini", "Korvane2Err"}}, {}, "\"Korvane2Err\""},
         NameCase{"LinkToAnEarlierReport", "ring.ini", {{"Korvane2Err", "old report\r\n"}},
@@ -122,6 +136,23 @@ TEST(RefusedName, AParameterFileThatIsALinkIsProtectedThroughItsTarget) {
   EXPECT_NE(r.err.find("\"Korvane2.dat\""), std::string::npos) << r.err;
   EXPECT_EQ(dir.read("params.dat"), ParameterFile().text());
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Korvane2.dat", "params.dat", "ring.ini"}));
+}
+
+// The console question comes before anything is written: a run whose first ring stops
+// the iteration has asked it, and an answer ended by CR LF is the name without the CR.
+TEST(RefusedName, TheConsoleQuestionComesFirstAndACrLfAnswerIsTheName) {
+  TempDir dir;
+  dir.write("Korvane2.dat", ParameterFile().set(17, "").set(9, "0.0").text());
+  ProgramResult r = run_korvane2(dir, {.input = "given.ini\r\n"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.out.rfind("File name missing or blank - please enter file name\r\nUNIT 5? Error okf2 = ", 0), 0u)
+      << r.out;
+  EXPECT_FALSE(dir.exists("given.ini"));
+
+  dir.write("Korvane2.dat", ParameterFile().set(17, "").text());
+  r = run_korvane2(dir, {.input = "given.ini\r\n"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "given.ini", "rngtbout.dat"}));
 }
 
 TEST(RefusedName, ATwelveCharacterNameAndABlankPaddedOneAreOrdinary) {

@@ -149,19 +149,51 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedParameter,
     ::testing::Values(Refusal{1, "0", "NRing = 0"}, Refusal{1, "-3", "NRing = -3"}, Refusal{2, "0", "N30 = 0"},
                       Refusal{2, "-12", "N30 = -12"}, Refusal{6, "1.0", "Ecc = 1"}, Refusal{6, "-1.0", "Ecc = -1"},
+                      Refusal{11, "-1.0D-10", "EPS = -1e-10"}, Refusal{11, "-1.0", "EPS = -1"},
+                      Refusal{15, "0.0", "Rho = 0"}, Refusal{15, "-2000.0", "Rho = -2000"},
                       Refusal{6, "1.5", "Ecc = 1.5"}, Refusal{17, "Korvane2Err", "Korvane2Err"},
                       Refusal{17, "rngtbout.dat", "rngtbout.dat"}, Refusal{17, "Korvane2.dat", "Korvane2.dat"},
                       Refusal{17, "rngtbinp.dat", "rngtbinp.dat"}));
 
-TEST(ProgramExits, TheFirstRefusalInFileOrderWins) {
+// Two refused values: the one of the earlier line is named, alone.
+struct RefusalOrder {
+  int firstLine;
+  std::string firstValue, firstNamed;
+  int laterLine;
+  std::string laterValue, laterNamed;
+};
+
+class RefusalInFileOrder : public ::testing::TestWithParam<RefusalOrder> {};
+
+TEST_P(RefusalInFileOrder, TheEarlierLineWins) {
+  const RefusalOrder& c = GetParam();
   TempDir dir;
   ParameterFile p;
-  p.set(2, "0").set(6, "2.0").set(17, "Korvane2Err");
+  p.set(c.firstLine, c.firstValue).set(c.laterLine, c.laterValue);
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("N30"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("Ecc"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.firstNamed), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(c.laterNamed), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusalInFileOrder,
+                         ::testing::Values(RefusalOrder{2, "0", "N30", 6, "2.0", "Ecc"},
+                                           RefusalOrder{2, "0", "N30", 11, "-1.0", "EPS"},
+                                           RefusalOrder{6, "2.0", "Ecc", 11, "-1.0", "EPS"},
+                                           RefusalOrder{11, "-1.0", "EPS", 15, "0.0", "Rho"},
+                                           RefusalOrder{15, "0.0", "Rho", 17, "Korvane2Err", "fnIni"}));
+
+// EPS 0 is a tolerance too: the iteration stops when a step repeats its coefficient
+// exactly, which the secant does at its root: a complete run.
+TEST(ProgramExits, AToleranceOfZeroIsAllowed) {
+  TempDir dir;
+  dir.write("Korvane2.dat", ParameterFile().set(11, "0.0").text());
+  ProgramResult r = run_korvane2(dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(dir.exists("ring.ini"));
 }
 
 TEST(ProgramExits, AnInitialDataNameThatIsAnotherOutputByInodeIsRefused) {
@@ -176,14 +208,17 @@ TEST(ProgramExits, AnInitialDataNameThatIsAnotherOutputByInodeIsRefused) {
   EXPECT_EQ(dir.read("Korvane2Err"), "old report\r\n");
 }
 
-TEST(ProgramExits, DivisionByZeroIsTrappedAfterTheRingRecordsAreWritten) {
+TEST(ProgramExits, OverflowIsTrappedAfterTheRingRecordsAreWrittenAndItsPhaseNamed) {
   TempDir dir;
   ParameterFile p;
-  p.set(15, "0.0");  // Rho = 0: the body radius divides by zero
+  p.set(15, "1.0D-320");  // Rho = 1e-320: the body radius overflows
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
+            "korvane2: the arithmetic fault arose in the structure's frame (inclination, barycentre, angular momentum, "
+            "radii)\n");
   EXPECT_EQ(r.out, "");
   std::string report = dir.read("Korvane2Err");
   EXPECT_EQ(report.rfind(" ******  Parameters of           1 ring   ******\r\n", 0), 0u) << report;
@@ -200,7 +235,9 @@ TEST(ProgramExits, SquareRootOfANegativeNumberIsAnInvalidOperation) {
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"
+            "korvane2: the arithmetic fault arose in ring 1, in the quantities (semi-major axis, masses, conic, period)\n");
   EXPECT_EQ(dir.read("Korvane2Err"), "");
 }
 
@@ -214,9 +251,10 @@ TEST(ProgramExits, ZeroStartingCoefficientStopsTheIterationWithStatus3) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "Error okf2 =   " + Z + "\r\n");
   EXPECT_EQ(r.err, "");
-  // Ring 1 failed: the report file was opened but never written, the summary kept.
+  // Ring 1 failed: the report file and the summary were opened, and so cut, but never
+  // written; no earlier run's summary is left to pass for this run's.
   EXPECT_EQ(dir.read("Korvane2Err"), "");
-  EXPECT_EQ(dir.read("rngtbout.dat"), "earlier summary\r\n");
+  EXPECT_EQ(dir.read("rngtbout.dat"), "");
   EXPECT_FALSE(dir.exists("ring.ini"));
 }
 
@@ -268,7 +306,7 @@ TEST(ProgramExits, HelpNamesEveryExitStatus) {
   TempDir dir;
   ProgramResult r = run_korvane2(dir, {.args = {"--help"}});
   for (const char* status : {"0 complete run", "1 run-time failure", "2 input that cannot be used", "3 ring iteration",
-                             "4 every file written", "130, 143 interrupted"})
+                             "4 every file written", "130, 143 interrupted", "128 + N ended by another signal N"})
     EXPECT_NE(r.out.find(status), std::string::npos) << status;
 }
 

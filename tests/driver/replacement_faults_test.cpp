@@ -1,5 +1,6 @@
 // The replacement of the initial-data file under limits and awkward names: a file-size
-// limit, a folder that refuses new files while the file itself is writable, a symbolic
+// limit, a folder that refuses new files while the file itself is writable (written in
+// place after a warning) or while there is no such file (an open failure), a symbolic
 // link, a name too long to be extended for a temporary name, and memory running out
 // while the body records are laid out. Each says how the run ended, what became of the
 // earlier file, and that nothing is left over.
@@ -30,6 +31,10 @@ constexpr unsigned long kFileSizeLimit = 1ul << 20;
 const std::string kLongName = std::string(246, 'n') + ".ini";
 const std::string kWriteTooLarge = "\r\nrun-time error F6422: WRITE(ring.ini)\r\n- File too large\r\n";
 const std::string kOverwritten = "korvane2: the earlier initial-data file was overwritten in place and is now incomplete\n";
+const std::string kInPlace =
+    "korvane2: warning: the folder of ring.ini takes no new file, so no temporary file can be made beside it: "
+    "ring.ini is written in place, over the earlier file, which a failure or an interrupt from here on leaves "
+    "incomplete\n";
 
 std::string parameters(const std::string& fnIni = "ring.ini") {
   return ParameterFile().set(2, kBodies).set(17, fnIni).text();
@@ -56,7 +61,7 @@ bool is_link(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-enum class Outcome { kEarlierKept, kComplete, kOverwrittenIncomplete };
+enum class Outcome { kEarlierKept, kComplete, kOverwrittenIncomplete, kAbsent };
 
 struct ReplacementCase {
   std::string name;
@@ -81,6 +86,17 @@ void unwritable_folder(TempDir& d) {
   plain(d);
   for (const char* name : {"Korvane2Err", "rngtbout.dat", "ring.ini"}) {
     if (!d.exists(name)) d.write(name, "");
+    ::chmod(d.file(name).c_str(), 0666);
+  }
+  ::chmod(d.path().c_str(), 0555);
+}
+
+// As above, but no file of the initial-data file's name: there is nothing to write in
+// place, and nowhere to create the file.
+void unwritable_folder_without_the_file(TempDir& d) {
+  d.write("Korvane2.dat", parameters());
+  for (const char* name : {"Korvane2Err", "rngtbout.dat"}) {
+    d.write(name, "");
     ::chmod(d.file(name).c_str(), 0666);
   }
   ::chmod(d.path().c_str(), 0555);
@@ -113,6 +129,7 @@ TEST_P(ReplacementTable, EndsAsTheTableSays) {
   EXPECT_EQ(leftovers(dir, {"data", kLongName}), std::vector<std::string>{});
   const std::string data = dir.read(c.initialData);
   switch (c.outcome) {
+    case Outcome::kAbsent: EXPECT_FALSE(dir.exists(c.initialData)); break;
     case Outcome::kEarlierKept: EXPECT_EQ(data, kEarlier); break;
     case Outcome::kComplete: EXPECT_TRUE(data == complete_initial_data()) << data.size() << " bytes"; break;
     case Outcome::kOverwrittenIncomplete:
@@ -130,10 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReplacementTable,
     ::testing::Values(
         ReplacementCase{"FileSizeLimit", plain, {.limits = kSmallFiles}, 1, kWriteTooLarge, Outcome::kEarlierKept},
-        ReplacementCase{"UnwritableFolder", unwritable_folder, {.unprivileged = true}, 0, "", Outcome::kComplete},
+        ReplacementCase{"UnwritableFolder", unwritable_folder, {.unprivileged = true}, 0, kInPlace,
+                        Outcome::kComplete},
         ReplacementCase{"UnwritableFolderAndFileSizeLimit", unwritable_folder,
-                        {.limits = kSmallFiles, .unprivileged = true}, 1, kWriteTooLarge + kOverwritten,
+                        {.limits = kSmallFiles, .unprivileged = true}, 1, kInPlace + kWriteTooLarge + kOverwritten,
                         Outcome::kOverwrittenIncomplete},
+        ReplacementCase{"UnwritableFolderWithoutAnEarlierFile", unwritable_folder_without_the_file,
+                        {.unprivileged = true}, 1,
+                        "\r\nrun-time error F6414: OPEN(ring.ini)\r\n- permission to access file denied\r\n",
+                        Outcome::kAbsent},
         ReplacementCase{"SymbolicLink", linked, {}, 0, "", Outcome::kComplete},
         ReplacementCase{"SymbolicLinkAndFileSizeLimit", linked, {.limits = kSmallFiles}, 1, kWriteTooLarge,
                         Outcome::kEarlierKept},
@@ -156,14 +178,14 @@ TEST(Replacement, AnInterruptWhileWritingInPlaceSaysTheEarlierFileIsIncomplete) 
   const std::string data = dir.read("ring.ini");
   if (r.status == 0) {
     // The signal came once the run had done all its work.
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kInPlace);
     EXPECT_EQ(data, complete_initial_data());
   } else if (data == complete_initial_data()) {
     EXPECT_EQ(r.status, 143);
-    EXPECT_EQ(r.err, "korvane2: terminated (SIGTERM); the initial-data file was written\n");
+    EXPECT_EQ(r.err, kInPlace + "korvane2: terminated (SIGTERM); the initial-data file was written\n");
   } else {
     EXPECT_EQ(r.status, 143);
-    EXPECT_EQ(r.err, "korvane2: terminated (SIGTERM); " + kOverwritten.substr(10));
+    EXPECT_EQ(r.err, kInPlace + "korvane2: terminated (SIGTERM); " + kOverwritten.substr(10));
     EXPECT_EQ(complete_initial_data().compare(0, data.size(), data), 0);
   }
   EXPECT_EQ(leftovers(dir), std::vector<std::string>{});

@@ -57,8 +57,8 @@ TEST(InspectChecks, TheStructureAsBuiltPassesEveryCheck) {
   const RingMembership rings = one_ring(2, 0.25 * kMtot);
   const CheckReport r = check_structure(d, measure_structure(d), &rings);
   EXPECT_TRUE(r.passed()) << checks_text(r);
-  EXPECT_EQ(r.checks.size(), 13u);
-  EXPECT_NE(checks_text(r).find("all 13 checks hold"), std::string::npos);
+  EXPECT_EQ(r.checks.size(), 15u);
+  EXPECT_NE(checks_text(r).find("all 15 checks hold"), std::string::npos);
 }
 
 struct FaultCase {
@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"HeaderHalf", header_item(22, 0.25), {"header-constants"}, "header item 22"},
         FaultCase{"TrailerZeroItem", trailer_item(9, 1), {"trailer-constants"}, "trailer item 9"},
         FaultCase{"Ncub", header_item(24, 1), {"ncub"}, "header item 24"},
-        FaultCase{"CentralMass", body_item(1, 1, 1e-9), {"masses"}, "body records item 1"},
+        // The central body made heavier: the masses no longer add up to 1, and header item
+        // 2 is no longer the largest of them.
+        FaultCase{"CentralMass", body_item(1, 1, 1e-9), {"masses", "largest-mass"}, "body records item 1"},
+        // Header item 2 changed to 0.25, a ring body's mass, while the central body has 0.5.
+        FaultCase{"HeaderLargestMass", header_item(2, 0.25), {"largest-mass"}, "header item 2"},
         FaultCase{"NegativeMass", add_opposite_masses, {"masses"}, "body 4 item 1"},
         FaultCase{"BodyShiftedAlongY", body_item(2, 3, 1e-6), {"barycentre"}, "body records items 2-4"},
         FaultCase{"BodyVelocityAlongX", body_item(2, 5, 1e-6), {"momentum"}, "body records items 5-7"},
@@ -131,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InspectChecks, ToleranceEdgesOfTheMassSumAndTheBarycentre) {
   InitialData d = three_bodies();
-  d.bodies[0].item[0] = 0.5 + 4e-13;  // 1 + 4e-13: within 1e-12
+  // The central body, the heaviest, made heavier, and header item 2 with it.
+  d.bodies[0].item[0] = d.header[1] = 0.5 + 4e-13;  // 1 + 4e-13: within 1e-12
   EXPECT_TRUE(failed_checks(d).empty());
-  d.bodies[0].item[0] = 0.5 + 3e-12;
+  d.bodies[0].item[0] = d.header[1] = 0.5 + 3e-12;
   EXPECT_EQ(failed_checks(d), std::vector<std::string>{"masses"});
 
   // The largest |m x| is 1/4; a mass moment of 1e-13 is 4e-13 of it.
@@ -169,7 +174,7 @@ TEST(InspectChecks, ManyFailuresOfOneCheckAreListedUpToALimitAndCounted) {
   const CheckReport r = check_structure(d, measure_structure(d), nullptr);
   ASSERT_EQ(r.findings.size(), static_cast<std::size_t>(kFindingsShownPerCheck) + 1) << checks_text(r);
   EXPECT_EQ(r.findings.back().message, "20 more failures of this check");
-  EXPECT_NE(checks_text(r).find("1 of 11 checks failed: body-zeros") , std::string::npos) << checks_text(r);
+  EXPECT_NE(checks_text(r).find("1 of 13 checks failed: body-zeros") , std::string::npos) << checks_text(r);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct FaultCase {
   Foretold foretold;
   int ring;                 // kAtRing: the ring a run stops at
   const char* runReport;    // the report the run writes (CR LF line ends), or "" for none
+  std::string phase = "";   // where the run's line after the report says the fault arose
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -56,11 +57,12 @@ TEST_P(InspectFaultPrediction, AgreesWithTheRun) {
   const ProgramResult run = run_korvane2(dir);
 
   EXPECT_EQ(run.status, c.foretold == Foretold::kNoFault ? 0 : 1) << run.err;
-  EXPECT_EQ(run.err, c.runReport);
+  const std::string after = c.phase.empty() ? "" : "korvane2: the arithmetic fault arose in " + c.phase + "\n";
+  EXPECT_EQ(run.err, c.runReport + after);
   const bool stops = c.foretold == Foretold::kAtRing || c.foretold == Foretold::kInUnits || c.foretold == Foretold::kInRadii;
   EXPECT_EQ(dry.status, stops ? 2 : 0) << dry.out << dry.err;
   if (stops) {
-    EXPECT_NE(dry.out.find(quoted(run.err)), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find(quoted(c.runReport)), std::string::npos) << dry.out;
   }
   const char* place = "";
   std::string atRing = "A run stops at ring " + std::to_string(c.ring) + ": its quantities";
@@ -75,28 +77,31 @@ TEST_P(InspectFaultPrediction, AgreesWithTheRun) {
 const char* const kOverflow = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 const char* const kInvalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
 const char* const kDivide = "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
+const char* const kRingOne = "ring 1, in the quantities (semi-major axis, masses, conic, period)";
 
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectFaultPrediction,
     ::testing::Values(
         FaultCase{"CleanFile", ParameterFile(), Foretold::kNoFault, 0, ""},
         // R1 = 0: the body count (Rring / R1) * N30 * FN3 is 0 / 0.
-        FaultCase{"ZeroRadiusOfRingOne", ParameterFile().set(5, "0.0"), Foretold::kAtRing, 1, kInvalid},
+        FaultCase{"ZeroRadiusOfRingOne", ParameterFile().set(5, "0.0"), Foretold::kAtRing, 1, kInvalid, kRingOne},
         // Mstr = 0: the body mass is 0 and the ring's quantities divide by it.
-        FaultCase{"ZeroMass", ParameterFile().set(3, "0.0"), Foretold::kAtRing, 1, kDivide},
+        FaultCase{"ZeroMass", ParameterFile().set(3, "0.0"), Foretold::kAtRing, 1, kDivide, kRingOne},
         // Ring 2 lies at (1 + dRr) R1 = 1e300 AU, beyond the largest double in metres.
         FaultCase{"SecondRingBeyondTheLargestDouble", ParameterFile().set(1, "3").set(7, "1.0D300"), Foretold::kAtRing, 2,
-                  kOverflow},
+                  kOverflow, "ring 2, in the quantities (semi-major axis, masses, conic, period)"},
         // The density in the units of the structure is Rho Runit^3 / Mtot, 1e300 times
         // about 1e33 / 1e30.
-        FaultCase{"HugeDensity", ParameterFile().set(15, "1.0D300"), Foretold::kInUnits, 0, kOverflow},
-        // A radius from a density of 0 divides by 0, from a negative one takes the cube
-        // root of a negative number.
-        FaultCase{"ZeroDensity", ParameterFile().set(15, "0.0"), Foretold::kInRadii, 0, kDivide},
-        FaultCase{"NegativeDensity", ParameterFile().set(15, "-1.0"), Foretold::kInRadii, 0, kInvalid},
+        FaultCase{"HugeDensity", ParameterFile().set(15, "1.0D300"), Foretold::kInUnits, 0, kOverflow,
+                  "the conversion of the structure to its units"},
+        // A density of 1e-320 stays a denormal in the structure's units, and a radius, the
+        // cube root of 3 m / (4 pi RHOu), overflows before the root is taken.
+        FaultCase{"TinyDensity", ParameterFile().set(15, "1.0D-320"), Foretold::kInRadii, 0, kOverflow,
+                  "the structure's frame (inclination, barycentre, angular momentum, radii)"},
         // okf0 = 1e300: the secant step of the iteration overflows; the dry run does not
         // iterate.
-        FaultCase{"HugeStartingCoefficient", ParameterFile().set(9, "1.0D300"), Foretold::kNot, 0, kOverflow}),
+        FaultCase{"HugeStartingCoefficient", ParameterFile().set(9, "1.0D300"), Foretold::kNot, 0, kOverflow,
+                  "ring 1, in the iteration on okf"}),
     CaseName());
 
 }  // namespace

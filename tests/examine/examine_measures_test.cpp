@@ -12,20 +12,12 @@
 
 #include "examine/pair_measures.hpp"
 #include "examine/structure_measures.hpp"
+#include "support/body_record.hpp"
 
 namespace korvane2::examine {
 namespace {
 
-BodyRecord body(double m, Vec3 x, Vec3 v, double radius) {
-  BodyRecord b;
-  b.item[0] = m;
-  for (int k = 0; k < 3; ++k) {
-    b.item[static_cast<std::size_t>(1 + k)] = x[static_cast<std::size_t>(k)];
-    b.item[static_cast<std::size_t>(4 + k)] = v[static_cast<std::size_t>(k)];
-  }
-  b.item[13] = radius;
-  return b;
-}
+constexpr auto body = testing::body_record;
 
 // Deterministic scattered points in the unit cube.
 PairInput cloud(int n, std::uint64_t seed) {

@@ -22,23 +22,6 @@
 namespace korvane2::testing {
 namespace {
 
-
-// A line of the parameter file: the label cut or padded to column - 1, then the text.
-std::string raw_line(const std::string& label, int column, const std::string& text) {
-  std::string line = label;
-  line.resize(static_cast<std::size_t>(column - 1), ' ');
-  return line + text;
-}
-
-// The parameter file with line `number` (1..18) replaced by a raw line.
-std::string with_line(const ParameterFile& p, int number, const std::string& line) {
-  std::vector<std::string> lines = split_lines(p.text());
-  lines.at(static_cast<std::size_t>(number - 1)) = line;
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
-
 ProgramResult dry_run(const TempDir& dir, std::vector<std::string> args = {"--params"}) {
   return run_inspect(dir, RunOptions{.args = std::move(args)});
 }
@@ -104,7 +87,7 @@ TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
   TempDir dir;
   ParameterFile p;
   p.set(1, "2").set(3, "2.002002D30").set(11, "1.0D-9").set(14, "0.25").set(16, "12345").set(18, "12,5");
-  std::string text = with_line(p, 17, raw_line("Initial-data file fnIni", 60, "ring_long_name.ini"));
+  std::string text = p.set_raw(17, raw_line("Initial-data file fnIni", 60, "ring_long_name.ini")).text();
   dir.write("Korvane2.dat", text);
 
   const ProgramResult dry = dry_run(dir);
@@ -155,6 +138,7 @@ struct EditCase {
   std::string text;     // the whole line
   std::string warning;  // part of the warning
   std::string value;    // the value a run reads from the line
+  int count = 1;        // warnings about the line
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -164,43 +148,40 @@ class InspectParamsEdit : public ::testing::TestWithParam<EditCase> {};
 TEST_P(InspectParamsEdit, IsWarnedAboutAndShowsTheValueARunReads) {
   const EditCase& c = GetParam();
   TempDir dir;
-  dir.write("Korvane2.dat", with_line(ParameterFile(), c.line, c.text));
+  dir.write("Korvane2.dat", ParameterFile().set_raw(c.line, c.text).text());
   const ProgramResult r = dry_run(dir);
   EXPECT_EQ(shown_value(r.out, c.line), c.value);
   const std::string warnings = warnings_of(r.out);
   EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
-  // One line of warnings about this line only (the edits give one warning each).
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
+  // Warnings about this line only, first.
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1 + c.count) << warnings;
   EXPECT_EQ(warnings.find("line " + std::to_string(c.line) + " ("), 1 + std::string("Warnings\n  ").size()) << warnings;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectParamsEdit,
     ::testing::Values(
+        // The run reads "0D30" from columns 60-70, a real without a point.
         EditCase{"ValueShiftedLeft", 3, raw_line("Mass Mstr, kg", 58, "2.0D30"),
                  "column 59, just before the field (columns 60-70), is not blank: \"2.0D30\" (columns 58-63) begins "
                  "before the field",
-                 "0"},
+                 "0", 2},
         EditCase{"ValueShiftedRight", 11, raw_line("Tolerance EPS", 65, "1.0D-10"),
-                 "column 71, just after the field (columns 60-70), is not blank: \"1.0D-10\" (columns 65-71) runs past "
-                 "column 70",
-                 "0.1"},
+                 "\"0\" after column 70 is not read: only columns 60-70 are read, and the value is 0.1", "0.1"},
         EditCase{"IntegerShiftedRight", 2, raw_line("Base number N30", 63, "        12"),
-                 "column 72, just after the field (columns 60-71), is not blank: \"12\" (columns 71-72) runs past "
-                 "column 71",
-                 "1"},
+                 "\"2\" after column 71 is not read: only columns 60-71 are read, and the value is 1", "1"},
         EditCase{"NoDecimalPoint", 5, raw_line("Semi-major axis R1au, AU", 60, "          2"),
-                 "\"2\" has no decimal point, so it has five implied decimals and reads as 2e-05; write \"2.0\"",
+                 "\"2\" has no decimal point, so it is read with five implied decimals as 2e-05; write \"2.0\"",
                  "2e-05"},
         EditCase{"ExponentWithoutDecimalPoint", 3, raw_line("Mass Mstr, kg", 60, "       2D30"),
-                 "reads as 2e+25; write \"2.0D30\"", "2e+25"},
+                 "read with five implied decimals as 2e+25; write \"2.0D30\"", "2e+25"},
         EditCase{"CommaCutsAnInteger", 18, raw_line("Trailer value Ntail", 60, "    12,5    "),
                  "a comma in column 66 ends the field: \"5    \" after it is not read", "12"},
         EditCase{"NameLongerThanTwelve", 17, raw_line("Initial-data file fnIni", 60, "structure.init"),
-                 "the name \"structure.init\" has 14 characters, more than twelve: only columns 60-71 are read, and "
-                 "the file is named \"structure.in\"",
+                 "\"it\" after column 71 is cut off the name: only columns 60-71 are read, so the initial-data file is "
+                 "named \"structure.in\"",
                  "\"structure.in\""},
-        EditCase{"NumberBeforeABlankField", 15, raw_line("Density Rho, kg/m3        2000.0", 60, ""),
+        EditCase{"NumberBeforeABlankField", 16, raw_line("Header value Phead        2000.0", 60, ""),
                  "the field (columns 60-70) is blank and reads as 0, but the number \"2000.0\" stands before it, in "
                  "columns 27-32",
                  "0"},
@@ -220,8 +201,8 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   // Ctilt; "*" marks a value from the table.
   using Row = std::vector<std::string>;
   Row ring1 = ring_row(r.out, 1), ring2 = ring_row(r.out, 2), ring3 = ring_row(r.out, 3);
-  ASSERT_EQ(ring1.size(), 8u);
-  ring1.pop_back();  // the period
+  ASSERT_EQ(ring1.size(), 9u);
+  ring1.resize(7);  // without the period and the gravitating mass
   ring2.resize(7);
   ring3.resize(7);
   EXPECT_EQ(ring1, (Row{"1", "7*", "2e+11*", "1.33692", "1e+26*", "0.9*", "0.2*"}));
@@ -237,6 +218,85 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   ASSERT_TRUE(d.complete) << d.failure;
   EXPECT_EQ(d.header.NB, 39);
   EXPECT_NEAR(d.trailer.Mtot, Mtot, 1e-15 * Mtot);
+}
+
+// Every warning a run gives before its iteration, about the parameter file and the ring
+// table, stands in the dry run's Warnings section under the inspector's name (the place
+// "line N (name): " instead of "Korvane2.dat line N (name): "), in the run's order, and
+// nothing is said under the program's name.
+struct RunWarningsCase {
+  const char* name;
+  ParameterFile params;
+  std::string table;  // rngtbinp.dat, when not empty
+  std::size_t count;  // warnings of the run
+};
+void PrintTo(const RunWarningsCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectParamsRunWarnings : public ::testing::TestWithParam<RunWarningsCase> {};
+
+TEST_P(InspectParamsRunWarnings, AreListedAsTheRunGivesThem) {
+  const RunWarningsCase& c = GetParam();
+  TempDir dir;
+  dir.write("Korvane2.dat", c.params.text());
+  if (!c.table.empty()) dir.write("rngtbinp.dat", c.table);
+  const ProgramResult dry = dry_run(dir);
+  EXPECT_EQ(dry.err, "");
+  const ProgramResult run = run_korvane2(dir);
+  std::vector<std::string> said;
+  for (const std::string& line : split_lines(run.err)) {
+    const std::string prefix = "korvane2: warning: ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::string text = line.substr(prefix.size());
+    if (text.rfind("Korvane2.dat line ", 0) == 0) text = text.substr(std::string("Korvane2.dat ").size());
+    // What depends on the positions is not foretold.
+    if (text.find("of the initial-data file") == std::string::npos) said.push_back(text);
+  }
+  EXPECT_EQ(said.size(), c.count) << run.err;
+  const std::string warnings = warnings_of(dry.out) + "\n";
+  std::size_t from = 0;
+  for (const std::string& text : said) {
+    const std::size_t at = warnings.find("\n  " + text + "\n", from);
+    EXPECT_NE(at, std::string::npos) << text << "\n" << warnings;
+    if (at != std::string::npos) from = at + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspect, InspectParamsRunWarnings,
+    ::testing::Values(
+        RunWarningsCase{"RealsWithoutPoint", ParameterFile().set(3, "2D30").set(16, "1"), "", 2},
+        RunWarningsCase{"TextPastTheFields", ParameterFile().set(9, "0.95000000001").set(17, "my_ring_run_01.ini"), "", 2},
+        // Three rings, two records: ring 3 repeats record 2.
+        RunWarningsCase{"ShortTable", ParameterFile().set(1, "3"), "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 1},
+        // An unreadable item in record 2: ring 2 keeps what it read, ring 3 reads no record.
+        RunWarningsCase{"UnreadableItem", ParameterFile().set(1, "3"),
+                        "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3x 2.2E11 1.0E26\n3 24 0.95 0.3 3.0E11 1.0E26\n", 2},
+        RunWarningsCase{"BothFiles", ParameterFile().set(1, "3").set(15, "2000"),
+                        "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 2}),
+    CaseName());
+
+// The conic of a ring is about the mass inside it plus the pull of its own bodies: Mint +
+// Fsum Mbr, Fsum the sum of 1 / (4 sin(m pi / N3)) over m = 1 .. N3 - 1 (a regular
+// polygon's pull on a corner). Two bodies: 1/4; three: 2 / (4 sin 60 degrees) = 1/sqrt(3).
+// The period shown is Kepler's for that mass.
+TEST(InspectParams, GravitatingMassIsTheMassInsidePlusThePullOfTheRing) {
+  TempDir dir;
+  dir.write("Korvane2.dat", ParameterFile().set(1, "2").set(2, "2").text());
+  const ProgramResult r = dry_run(dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const double Mcen = 0.999 * 2.0e30, Mbr = (2.0e30 - 0.999 * 2.0e30) / 2;
+  const double want[] = {Mcen + 0.25 * Mbr, Mcen + 2 * Mbr + Mbr / std::sqrt(3.0)};
+  const double AU = 149597870691.0, G = 6.67259e-11, year = 365.25636042 * 86400.0;
+  for (int ring = 1; ring <= 2; ++ring) {
+    const std::vector<std::string> row = ring_row(r.out, ring);
+    ASSERT_EQ(row.size(), 9u) << r.out;
+    const double M = std::strtod(row[8].c_str(), nullptr);
+    EXPECT_NEAR(M, want[ring - 1], 1e-14 * M) << ring;
+    const double a = (1.0 + 0.5 * (ring - 1)) * AU;
+    EXPECT_NEAR(std::strtod(row[7].c_str(), nullptr) * year, 2 * 3.141592653589793 * std::sqrt(a * a * a / (G * M)),
+                1e-7 * year)
+        << ring;
+  }
 }
 
 TEST(InspectParams, ParameterFileInAnotherDirectoryUsesTheRingTableBesideIt) {
@@ -291,8 +351,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "A run stops at this ring", "korvane2: ring 1: the body count N3 = 0 (from the ring table"},
         UnusableCase{"ZeroMassDividesByZero", ParameterFile().set(3, "0.0").text(), "",
                      "A run stops at ring 1: its quantities divide by zero", ""},
-        UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "",
-                     "the density Rho (line 15) must be positive", ""}),
+        UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "", "A run refuses this parameter file",
+                     "korvane2: Korvane2.dat line 15: Rho = 0 is refused"},
+        UnusableCase{"NegativeTolerance", ParameterFile().set(11, "-1.0D-10").text(), "",
+                     "A run refuses this parameter file", "korvane2: Korvane2.dat line 11: EPS = -1e-10 is refused"},
+        UnusableCase{"DensityTooSmallForTheRadii", ParameterFile().set(15, "1.0D-320").text(), "",
+                     "the density Rho (line 15) must be positive and keep every radius finite", ""}),
     CaseName());
 
 TEST(InspectParams, MissingParameterFileEndsWithStatusTwo) {

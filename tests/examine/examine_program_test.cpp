@@ -118,7 +118,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("  all 13 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  bodies                      31 (header item 20: 31, trailer item 2: 31)\n"),
             std::string::npos)
       << r.out;
@@ -166,7 +166,7 @@ TEST_P(InspectProgramVariants, EveryCheckHolds) {
   build(GetParam().parameters());
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("  all 13 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,24 +290,59 @@ TEST_F(InspectProgram, RingSummaryOfAnotherRunFailsTheRingCount) {
   EXPECT_NE(r.out.find("FAILED ring-masses: body 2 item 1"), std::string::npos) << r.out;
 }
 
-TEST_F(InspectProgram, CsvTableHoldsEveryBodyWithItsRing) {
-  build(two_rings());
-  const ProgramResult r = inspect({"--rings", "rngtbout.dat", "--csv", "bodies.csv", "ring.ini"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> rows = split_lines(dir_.read("bodies.csv"));
-  ASSERT_EQ(rows.size(), 32u);
-  EXPECT_EQ(rows[0], "index,ring,mass,x,y,z,vx,vy,vz,radius");
-  for (std::size_t j = 1; j < rows.size(); ++j) {
+// The cells of the rows of a CSV table.
+std::vector<std::vector<std::string>> csv_cells(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : split_lines(text)) {
     std::vector<std::string> cells;
-    std::stringstream row(rows[j]);
+    std::stringstream row(line);
     for (std::string c; std::getline(row, c, ',');) cells.push_back(c);
-    ASSERT_EQ(cells.size(), 10u) << rows[j];
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST_F(InspectProgram, CsvTableInTheFilesUnitsHoldsEveryBodyWithItsRing) {
+  build(two_rings());
+  const ProgramResult r = inspect({"--rings", "rngtbout.dat", "--csv", "bodies.csv", "--units", "file", "ring.ini"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = csv_cells(dir_.read("bodies.csv"));
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"index", "ring", "mass (Mtot)", "x (Runit)", "y (Runit)", "z (Runit)",
+                                               "vx (1/Vfac)", "vy (1/Vfac)", "vz (1/Vfac)", "radius (Runit)"}));
+  for (std::size_t j = 1; j < rows.size(); ++j) {
+    const std::vector<std::string>& cells = rows[j];
+    ASSERT_EQ(cells.size(), 10u) << j;
     EXPECT_EQ(cells[0], std::to_string(j));
-    EXPECT_EQ(cells[1], j == 1 ? "0" : j <= 13 ? "1" : "2") << rows[j];
+    EXPECT_EQ(cells[1], j == 1 ? "0" : j <= 13 ? "1" : "2") << j;
     const WrittenBody& b = data_.bodies[j - 1];
     const double want[8] = {b.m(), b.x(0), b.x(1), b.x(2), b.v(0), b.v(1), b.v(2), b.rad()};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(std::strtod(cells[static_cast<std::size_t>(2 + k)].c_str(), nullptr), want[k]);
   }
+}
+
+// By default the table is in kilograms, metres and metres per second: the star of
+// 1.998e30 kg and 30 bodies of 0.002e30/12 kg weigh 2.003e30 kg, and ring 1's first body
+// is at its pericentre, a (1 - Ecc) = 0.9 AU from the star, moving across the radius.
+TEST_F(InspectProgram, CsvTableIsInSiUnitsByDefault) {
+  build(two_rings());
+  ASSERT_EQ(inspect({"--csv", "bodies.csv", "ring.ini"}).status, 0);
+  const auto rows = csv_cells(dir_.read("bodies.csv"));
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"index", "ring", "mass (kg)", "x (m)", "y (m)", "z (m)", "vx (m/s)",
+                                               "vy (m/s)", "vz (m/s)", "radius (m)"}));
+  auto value = [&](std::size_t body, int column) { return std::stod(rows[body].at(static_cast<std::size_t>(column))); };
+  double mass = 0;
+  for (std::size_t j = 1; j < rows.size(); ++j) mass += value(j, 2);
+  EXPECT_NEAR(mass, 2.003e30, 1e-12 * 2.003e30);
+  double r2 = 0, radialSpeed = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double dx = value(2, 3 + k) - value(1, 3 + k), dv = value(2, 6 + k) - value(1, 6 + k);
+    r2 += dx * dx;
+    radialSpeed += dx * dv;
+  }
+  EXPECT_NEAR(std::sqrt(r2), 0.9 * kAU, 1e-12 * kAU);
+  EXPECT_NEAR(radialSpeed / std::sqrt(r2), 0.0, 1e-6);  // m/s, against some 30 km/s along the orbit
 }
 
 }  // namespace

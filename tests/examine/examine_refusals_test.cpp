@@ -88,7 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "the --html page p.html is the same file as the --rings file rngtbout.dat"},
         ClashCase{"LinkToAnOutputNotYetThere", [](const TempDir& d) { link(d, "picture.svg", "p"); },
                   {"--svg", "picture.svg", "--csv", "p", "ring.ini"},
-                  "the --csv table p is the same file as the --svg picture picture.svg"}),
+                  "the --csv table p is the same file as the --svg picture picture.svg"},
+        ClashCase{"Hdf5IsTheInitialDataFile", nullptr, {"--hdf5", "ring.ini", "ring.ini"},
+                  "the --hdf5 file ring.ini is the same file as the initial-data file ring.ini"},
+        ClashCase{"Hdf5IsTheRingsFile", nullptr, {"--hdf5", "rngtbout.dat", "--rings", "rngtbout.dat", "ring.ini"},
+                  "the --hdf5 file rngtbout.dat is the same file as the --rings file rngtbout.dat"},
+        ClashCase{"Hdf5IsTheCsvTable", nullptr, {"--csv", "t", "--hdf5", "./t", "ring.ini"},
+                  "the --hdf5 file ./t is the same file as the --csv table t"},
+        ClashCase{"Hdf5IsTheParameterFileBesideTheInitialDataFile", nullptr, {"--hdf5", "Korvane2.dat", "ring.ini"},
+                  "the --hdf5 file Korvane2.dat is the same file as the parameter file Korvane2.dat"},
+        ClashCase{"Hdf5LinkToTheNamedParameterFile", [](const TempDir& d) { link(d, "Korvane2.dat", "p.hdf5"); },
+                  {"--parameter-file", "Korvane2.dat", "--hdf5", "p.hdf5", "ring.ini"},
+                  "the --hdf5 file p.hdf5 is the same file as the parameter file Korvane2.dat"},
+        ClashCase{"Hdf5HardLinkToTheInput",
+                  [](const TempDir& d) { ASSERT_EQ(::link(d.file("ring.ini").c_str(), d.file("c").c_str()), 0); },
+                  {"--hdf5", "c", "ring.ini"}, "the --hdf5 file c is the same file as the initial-data file ring.ini"}),
     CaseName());
 
 // Outputs that are different files, or devices, are written as asked.

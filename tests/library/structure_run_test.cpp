@@ -56,6 +56,13 @@ TEST_P(GoldenRunInMemory, GivesTheExpectedBytesAsValues) {
   EXPECT_EQ(run.status, std::stoi(read_file(expected / "status")));
   EXPECT_EQ(kind_of_stderr(run.diagnostics), stderrKind) << run.diagnostics;
   EXPECT_EQ(run.warnings.empty(), stderrKind != "warning");
+  // A refusal comes back as an error value with korvane2's line and status.
+  if (stderrKind == "refusal") {
+    ASSERT_TRUE(run.error.has_value());
+    EXPECT_EQ(run.error->kind, RunError::Kind::kRefusal);
+    EXPECT_EQ(run.error->status, 2);
+    EXPECT_EQ(run.error->text, run.diagnostics);
+  }
   EXPECT_EQ(first_difference(run.console, read_file(expected / "stdout")), "identical");
   std::vector<std::string> want;
   for (const auto& e : fs::directory_iterator(expected)) {
@@ -193,10 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error okf2 = ", "", 0},
         // Mstr 0: the body mass is 0 and ring 1's quantities divide by it.
         ErrorCase{"ZeroMass", ParameterFile().set(3, "0.0"), 18, RunError::Kind::kArithmeticFault, 1, kDivideByZero,
-                  "ring quantities", 1},
-        // Rho 0: a radius divides by the density.
-        ErrorCase{"ZeroDensity", ParameterFile().set(15, "0.0"), 18, RunError::Kind::kArithmeticFault, 1,
-                  kDivideByZero, "structure frame", 0}),
+                  "the quantities (semi-major axis, masses, conic, period)", 1},
+        // Rho 1e-320: a body's radius overflows in the structure's frame.
+        ErrorCase{"TinyDensity", ParameterFile().set(15, "1.0D-320"), 18, RunError::Kind::kArithmeticFault, 1,
+                  "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
+                  "the structure's frame (inclination, barycentre, angular momentum, radii)", 0}),
     [](const ::testing::TestParamInfo<ErrorCase>& testCase) { return testCase.param.name; });
 
 TEST(RunAsValue, ACancelledRunStopsWithoutTheInitialDataFile) {
@@ -248,7 +256,7 @@ TEST(RunAsValue, TheCallersFlagsTrapsAndRoundingAreKeptAndDoNotChangeTheRun) {
   // A trap the caller enabled does not stop the run's own division by zero, which comes
   // back as a value and leaves no flag behind.
   feenableexcept(FE_DIVBYZERO);
-  const RunOutcome fault = build_structure(request_of(ParameterFile().set(15, "0.0")));
+  const RunOutcome fault = build_structure(request_of(ParameterFile().set(3, "0.0")));
   const int traps = fegetexcept();
   fedisableexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(traps, FE_DIVBYZERO);

@@ -470,17 +470,22 @@ TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
   }
 }
 
-TEST(InitialDataFileStops, ZeroDensityEndsWithTheDivideByZeroReport) {
+// A density of 1e-320 kg/m3 is a denormal in the structure's units too, and a body's
+// radius, the cube root of 3 m / (4 pi RHOu), overflows before the root is taken.
+TEST(InitialDataFileStops, ADensityTooSmallForTheRadiiEndsWithTheOverflowReport) {
   ParameterFile p = two_rings();
   TempDir ok, zero;
   ok.write("Korvane2.dat", p.text());
-  p.set(15, "0.0");
+  p.set(15, "1.0D-320");
   zero.write("Korvane2.dat", p.text());
   ProgramResult rok = run_korvane2(ok);
   ProgramResult r = run_korvane2(zero);
   ASSERT_EQ(rok.status, 0);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
+            "korvane2: the arithmetic fault arose in the structure's frame (inclination, barycentre, angular momentum, "
+            "radii)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(zero.exists("ring.ini"));
   // Every ring section, and nothing of the closing section.
@@ -533,25 +538,23 @@ TEST_F(InitialDataFileBlankName, WithoutArgumentTheConsoleAsksAndStandardInputAn
   EXPECT_EQ(dir_.read("piped.ini"), other.read("piped.ini"));
 }
 
+// The question comes before any output is opened: a run that gets no answer, or one
+// that it refuses, writes nothing.
 TEST_F(InitialDataFileBlankName, EmptyStandardInputEndsTheRunWithoutAFile) {
   ProgramResult r = run_korvane2(dir_, {.input = ""});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.rfind(kQuestion, 0), 0u) << r.out;
-  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "rngtbout.dat"}));
-  // The report file was complete before the initial-data file was to be opened.
-  EXPECT_NE(dir_.read("Korvane2Err").find(" Initial data in file Korvane2.dat\r\n"), std::string::npos);
+  EXPECT_EQ(r.out, kQuestion);
+  EXPECT_EQ(dir_.entries(), std::vector<std::string>{"Korvane2.dat"});
 }
 
 TEST_F(InitialDataFileBlankName, AnswerNamingTheReportFileIsRefused) {
-  TempDir ref;
-  ref.write("Korvane2.dat", dir_.read("Korvane2.dat"));
-  ASSERT_EQ(run_korvane2(ref, {.args = {"x.ini"}}).status, 0);
+  dir_.write("Korvane2Err", "an earlier report\r\n");
   ProgramResult r = run_korvane2(dir_, {.input = "Korvane2Err\n"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out.rfind(kQuestion, 0), 0u) << r.out;
+  EXPECT_EQ(r.out, kQuestion);
   EXPECT_NE(r.err, "");
-  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "rngtbout.dat"}));
-  EXPECT_EQ(dir_.read("Korvane2Err"), ref.read("Korvane2Err"));  // not overwritten
+  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err"}));
+  EXPECT_EQ(dir_.read("Korvane2Err"), "an earlier report\r\n");  // not overwritten
 }
 
 }  // namespace

@@ -304,8 +304,9 @@ TEST_P(RingReportsWarning, RecordsOfTheSection) {
 
 INSTANTIATE_TEST_SUITE_P(
     RingReports, RingReportsWarning,
-    ::testing::Values(WarningCase{"NeverConvergesWithTable", "-1.0", "1.0", "0.5", true, true, 20, 4},
-                      WarningCase{"NeverConvergesWithoutTable", "-1.0", "1.0", "0.5", false, true, 20, 4},
+    // EPS 0: the secant drifts towards the root 0 and never repeats a coefficient exactly.
+    ::testing::Values(WarningCase{"NeverConvergesWithTable", "0.0", "1.0", "0.5", true, true, 20, 4},
+                      WarningCase{"NeverConvergesWithoutTable", "0.0", "1.0", "0.5", false, true, 20, 4},
                       WarningCase{"ConvergesWithTable", "1.0D-10", "0.3", "0.95", true, false, 0, 0},
                       WarningCase{"ConvergesWithoutTable", "1.0D-10", "0.3", "0.95", false, false, 0, 0},
                       WarningCase{"StopsAtStepTwo", "0.05", "0.3", "0.95", false, false, 2, 0}),

@@ -37,6 +37,17 @@ ParameterFile parameters(int NRing) {
   p.set(1, std::to_string(NRing)).set(2, "4").set(11, "0.05");
   return p;
 }
+// A run of these parameters. EPS 0.05 leaves every ring with a seam, which the run warns
+// about; those warnings are left out of standard error here, which is about the table.
+ProgramResult run_loose(const TempDir& dir) {
+  ProgramResult r = run_korvane2(dir);
+  std::string kept;
+  for (const std::string& line : split_lines(r.err))
+    if (line.find("): a seam; ") == std::string::npos) kept += line + "\n";
+  r.err = kept;
+  return r;
+}
+
 const double kMcen = 0.999 * 2.0e30;
 const double kMbrFormula = (2.0e30 - 0.999 * 2.0e30) / 4;
 
@@ -127,7 +138,7 @@ TEST_P(RingTableRecords, EveryRingTakesItsValues) {
   TempDir dir;
   dir.write("Korvane2.dat", parameters(static_cast<int>(c.rings.size())).text());
   if (!c.table.empty()) dir.write("rngtbinp.dat", c.table);
-  ProgramResult r = run_korvane2(dir);
+  ProgramResult r = run_loose(dir);
   ASSERT_EQ(r.status, c.status) << r.err;
   expect_only_warnings(r.err, c.status != 0);
   EXPECT_EQ(r.out, "");
@@ -185,7 +196,7 @@ TEST(RingTable, AnEmptyTableFileIsLikeNoTable) {
     TempDir dir;
     dir.write("Korvane2.dat", parameters(2).text());
     if (withFile) dir.write("rngtbinp.dat", "");
-    ProgramResult r = run_korvane2(dir);
+    ProgramResult r = run_loose(dir);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     results[withFile][0] = dir.read("Korvane2Err");
@@ -218,8 +229,8 @@ TEST_P(RingTableShort, WarnsOnceForTheRingThatRepeatsTheLastRecord) {
   for (const TempDir* d : {&run, &written}) d->write("Korvane2.dat", parameters(c.NRing).text());
   if (c.table) run.write("rngtbinp.dat", *c.table);
   if (c.writtenOut) written.write("rngtbinp.dat", *c.writtenOut);
-  ProgramResult r = run_korvane2(run);
-  ProgramResult w = run_korvane2(written);
+  ProgramResult r = run_loose(run);
+  ProgramResult w = run_loose(written);
   // The written-out table builds the same structure: the same status and the same
   // warnings about the structure (a repeated ring lies on the one before it). The short
   // table adds its own line, first.
@@ -263,8 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                            "4 10 0.95 0.2 373994676727.5 1.0e26\r\n",
                        4,
                        {"ends inside a record while ring 2 reads its records", "with the items of the cut record",
-                        "rings 3 to 4 take N3, okf and the semi-major axis", "add records for rings 2 to 4"}}),
+                        "rings 3 to 4 take N3, okf and the semi-major axis",
+                        "complete record 2 of rngtbinp.dat and add records for rings 3 to 4"}}),
     CaseName());
+
+// The last record of a table of NRing records cut short (its last item missing): ring 3
+// reads it, the table ends inside it, and the warning asks for that record to be
+// completed, not for a record that exists to be added.
+TEST(RingTable, ACutLastRecordIsToBeCompletedNotAdded) {
+  TempDir dir;
+  dir.write("Korvane2.dat", parameters(3).text());
+  dir.write("rngtbinp.dat", kLine1 + kLine2 + "3 9 0.8 0.35 2.9e11\r\n");
+  ProgramResult r = run_loose(dir);
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> lines = split_lines(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("ends inside a record while ring 3 reads its records"), std::string::npos) << r.err;
+  EXPECT_NE(lines[0].find("complete record 3 of rngtbinp.dat, or lower NRing"), std::string::npos) << r.err;
+  EXPECT_EQ(lines[0].find("add"), std::string::npos) << r.err;
+}
 
 // A bad record is warned about as unreadable; the reads after it go on from where it
 // stopped, not from the top: ring 3 takes record 3 and then meets the end, which is
@@ -273,7 +301,7 @@ TEST(RingTable, ABadRecordAndTheEndAfterItAreWarnedAbout) {
   TempDir dir;
   dir.write("Korvane2.dat", parameters(5).text());
   dir.write("rngtbinp.dat", kLine1 + "2 7 0.9 0.25 2e11 x\r\n" + kLine3);
-  ProgramResult r = run_korvane2(dir);
+  ProgramResult r = run_loose(dir);
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = split_lines(r.err);
   ASSERT_EQ(lines.size(), 2u) << r.err;
@@ -289,8 +317,9 @@ TEST(RingTable, ABadRecordAndTheEndAfterItAreWarnedAbout) {
   EXPECT_EQ(summary[2].Rring, kRec3.Rring);
 }
 
-// An unreadable field: one warning line, and otherwise exactly the run of the table cut
-// just before that field (which is silent).
+// An unreadable field: one warning line, one more for the next ring, whose reads go on
+// from the bad field and give it no record of its own, and otherwise exactly the run of
+// the table cut just before that field (which at most says that it ends).
 struct BadRecordCase {
   const char* name;
   std::string badTable;
@@ -314,14 +343,14 @@ bool names_number(const std::string& text, const std::string& word, int n) {
 
 class RingTableBadRecord : public ::testing::TestWithParam<BadRecordCase> {};
 
-TEST_P(RingTableBadRecord, WarnsOnceAndRunsLikeTheCutTable) {
+TEST_P(RingTableBadRecord, WarnsForTheFieldAndTheNextRingAndRunsLikeTheCutTable) {
   const BadRecordCase& c = GetParam();
   TempDir bad, cut;
   for (const TempDir* d : {&bad, &cut}) d->write("Korvane2.dat", parameters(c.NRing).text());
   bad.write("rngtbinp.dat", c.badTable);
   cut.write("rngtbinp.dat", c.cutTable);
-  ProgramResult rb = run_korvane2(bad);
-  ProgramResult rc = run_korvane2(cut);
+  ProgramResult rb = run_loose(bad);
+  ProgramResult rc = run_loose(cut);
 
   EXPECT_EQ(rc.status, 0);
   // The cut table ends inside a record: at most the warning that it ends.
@@ -331,11 +360,15 @@ TEST_P(RingTableBadRecord, WarnsOnceAndRunsLikeTheCutTable) {
   }
   EXPECT_EQ(rb.status, rc.status);
   EXPECT_EQ(rb.out, "");
-  ASSERT_EQ(std::count(rb.err.begin(), rb.err.end(), '\n'), 1) << rb.err;
+  const std::vector<std::string> lines = split_lines(rb.err);
+  ASSERT_EQ(lines.size(), 2u) << rb.err;
   EXPECT_EQ(rb.err.back(), '\n');
-  EXPECT_TRUE(names_number(rb.err, "line ", c.line)) << rb.err;
-  EXPECT_TRUE(names_number(rb.err, "ring ", c.ring)) << rb.err;
-  EXPECT_NE(rb.err.find(c.item), std::string::npos) << rb.err;
+  EXPECT_TRUE(names_number(lines[0], "line ", c.line)) << rb.err;
+  EXPECT_TRUE(names_number(lines[0], "ring ", c.ring)) << rb.err;
+  EXPECT_NE(lines[0].find(c.item), std::string::npos) << rb.err;
+  EXPECT_NE(lines[1].find("ring " + std::to_string(c.ring + 1) + " reads no record of its own"), std::string::npos)
+      << rb.err;
+  EXPECT_TRUE(names_number(lines[1], "line ", c.line)) << rb.err;
   for (const char* f : {"Korvane2Err", "rngtbout.dat", "ring.ini"}) EXPECT_EQ(bad.read(f), cut.read(f)) << f;
   EXPECT_EQ(bad.entries(), cut.entries());
 }
@@ -374,7 +407,7 @@ TEST_P(RingTableRefusedBodyCount, KeepsTheEarlierRingsRecords) {
   TempDir dir;
   dir.write("Korvane2.dat", params(c.NRing));
   dir.write("rngtbinp.dat", c.table);
-  ProgramResult r = run_korvane2(dir);
+  ProgramResult r = run_loose(dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   std::vector<std::string> refusals;
@@ -388,7 +421,7 @@ TEST_P(RingTableRefusedBodyCount, KeepsTheEarlierRingsRecords) {
     TempDir ref;
     ref.write("Korvane2.dat", params(c.refusedRing - 1));
     ref.write("rngtbinp.dat", c.table);
-    ProgramResult rr = run_korvane2(ref);
+    ProgramResult rr = run_loose(ref);
     ASSERT_EQ(rr.status, c.earlierRingsStatus) << rr.err;
     wantReport = ref.read("Korvane2Err");
     std::size_t closing = wantReport.find(" ******  Parameters of all structure");

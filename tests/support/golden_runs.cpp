@@ -22,8 +22,13 @@ std::vector<std::string> golden_run_names() {
 std::string kind_of_stderr(const std::string& err) {
   if (err.empty()) return "empty";
   if (err.rfind("\r\nrun-time error ", 0) == 0) return "report";
-  for (const std::string& line : lines_of(err))
-    if (line.rfind("korvane2: warning: ", 0) != 0) return "other: " + line;
+  const std::vector<std::string> lines = lines_of(err);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].rfind("korvane2: warning: ", 0) == 0) continue;
+    // A refusal is one line of the program's own, after any warnings.
+    if (k + 1 == lines.size() && lines[k].rfind("korvane2: ", 0) == 0) return "refusal";
+    return "other: " + lines[k];
+  }
   return "warning";
 }
 

@@ -15,7 +15,8 @@ std::filesystem::path golden_runs_folder();
 std::vector<std::string> golden_run_names();
 
 // What standard error holds, in the words of the expected/stderr files: "empty",
-// "report", "warning" or "other: " and the first other line.
+// "report", "warning", "refusal" (one line of the program's own after any warnings) or
+// "other: " and the first other line.
 std::string kind_of_stderr(const std::string& err);
 
 // The word of a run's expected/stderr file.

@@ -26,9 +26,24 @@ ParameterFile& ParameterFile::set(int line, const std::string& text) {
   return *this;
 }
 
+ParameterFile& ParameterFile::set_raw(int line, const std::string& bytes) {
+  raw_[static_cast<std::size_t>(line - 1)] = bytes;
+  return *this;
+}
+
+std::string raw_line(const std::string& label, int column, const std::string& text) {
+  std::string line = label;
+  line.resize(static_cast<std::size_t>(column - 1), ' ');
+  return line + text;
+}
+
 std::string ParameterFile::text(int lines) const {
   std::string out;
   for (int line = 1; line <= lines && line <= 18; ++line) {
+    if (const auto& raw = raw_[static_cast<std::size_t>(line - 1)]) {
+      out += *raw + "\r\n";
+      continue;
+    }
     std::string label = kLabels[line - 1];
     label.resize(59, ' ');
     const std::string& v = values_[line - 1];

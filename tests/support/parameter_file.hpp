@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace korvane2::testing {
@@ -15,11 +16,17 @@ class ParameterFile {
   // Sets the field text of a line (1..18); numbers are right-aligned in their field,
   // the name of line 17 left-aligned.
   ParameterFile& set(int line, const std::string& text);
+  // Replaces a whole line (1..18), label and field, by `bytes` (without its CR LF).
+  ParameterFile& set_raw(int line, const std::string& bytes);
   // The whole file, lines ended by CR LF; `lines` cuts it after that many lines.
   std::string text(int lines = 18) const;
 
  private:
   std::array<std::string, 18> values_;
+  std::array<std::optional<std::string>, 18> raw_;
 };
+
+// A line of a parameter file: `label`, blanks up to column `column` - 1, then `text`.
+std::string raw_line(const std::string& label, int column, const std::string& text);
 
 }  // namespace korvane2::testing

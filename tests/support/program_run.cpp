@@ -35,8 +35,6 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-// The user and group "nobody".
-constexpr uid_t kNobody = 65534;
 constexpr useconds_t kPollMicroseconds = 200;
 
 // True once the child has ended (it is not reaped here).
@@ -97,13 +95,23 @@ ProgramResult run_program(const std::string& program, const TempDir& dir, const 
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // The run starts with descriptors 0, 1 and 2 only, as from a shell.
+    ::close_range(3, ~0u, 0);
+    for (const int fd : options.brokenPipes) {
+      int ends[2];
+      if (::pipe(ends) != 0) _exit(126);
+      ::close(ends[0]);
+      ::dup2(ends[1], fd);
+      ::close(ends[1]);
+    }
+    for (const int fd : options.closed) ::close(fd);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     for (const ResourceLimit& limit : options.limits) {
       const struct rlimit value = {limit.bytes, limit.bytes};
       if (::setrlimit(limit.resource, &value) != 0) _exit(126);
     }
     if (options.unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 || ::setuid(options.user) != 0))
       _exit(126);
     std::vector<char*> argv;
     std::string exe = program;

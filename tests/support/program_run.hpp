@@ -55,8 +55,16 @@ struct RunOptions {
   int signalAgainAfterMs = 0;                // if not 0: sent once more after that, if still running
   std::vector<ResourceLimit> limits{};       // set for the run
   // The run gets the permissions of an ordinary user: started by root, it runs as the
-  // user and group "nobody" (65534), whom file modes bind.
+  // user and group `user`, "nobody" (65534) unless said otherwise, whom file modes bind.
+  // A limit on the user's processes counts every process of that user on the machine:
+  // such a test takes a user of its own.
   bool unprivileged = false;
+  unsigned user = 65534;
+  // Standard descriptors (0, 1, 2) that are pipes whose reading end is closed: a write to
+  // one raises SIGPIPE. Their bytes are lost, so `out` or `err` stays empty.
+  std::vector<int> brokenPipes{};
+  // Standard descriptors that are closed when the run starts.
+  std::vector<int> closed{};
 };
 
 // Runs the executable `exe` with `dir` as its working directory.

@@ -122,5 +122,31 @@ TEST(CharSource, EndIsNotAskedForAgain) {
   EXPECT_EQ(src.refills, refills);
 }
 
+// Lines up to the bound are read whole, by bytes and by skipping, whatever the buffer; a
+// line that goes on past the bound (and a buffer more) ends the data as a failure of its
+// own, which is never a line end.
+TEST(CharSource, ALineIsReadUpToTheBoundAndALongerOneIsAFailure) {
+  const std::size_t bound = CharSource::kLongestLine;
+  for (const std::size_t buffer : {std::size_t{4096}, std::size_t{65536}}) {
+    const std::string longest(bound, 'x');
+    ChunkedSource read(longest + "\nz\n", buffer, buffer, false);
+    EXPECT_EQ(drain(read), longest + "\nz\n") << buffer;
+    EXPECT_FALSE(read.failed()) << buffer;
+    ChunkedSource skipped(longest + "\nz\n", buffer, buffer, false);
+    EXPECT_TRUE(skipped.skip_line()) << buffer;
+    EXPECT_EQ(skipped.get(), 'z') << buffer;
+
+    ChunkedSource endless(std::string(bound + 2 * buffer, '\0') + "\nz\n", buffer, buffer, false);
+    EXPECT_FALSE(endless.skip_line()) << buffer;
+    EXPECT_TRUE(endless.failed()) << buffer;
+    EXPECT_TRUE(endless.line_too_long()) << buffer;
+    EXPECT_EQ(endless.get(), CharSource::kEnd) << buffer;
+  }
+  ChunkedSource broken("abc", 16, 16, true);
+  drain(broken);
+  EXPECT_TRUE(broken.failed());
+  EXPECT_FALSE(broken.line_too_long());
+}
+
 }  // namespace
 }  // namespace korvane2::textio

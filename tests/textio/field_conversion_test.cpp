@@ -382,6 +382,27 @@ TEST(RealConversionRounding, AgreesWithLibraryConversionOnRandomTexts) {
   }
 }
 
+// The texts the program writes, up to 19 digits with a small exponent, are converted in
+// 128-bit integers: the same double as the library's, ties to even included.
+TEST(RealConversionRounding, ShortTextsAgreeWithLibraryConversionAndRoundTiesToEven) {
+  std::mt19937_64 rng(19);
+  for (int i = 0; i < 20000; ++i) {
+    const int nDigits = 1 + static_cast<int>(rng() % 19);
+    std::string digits(1, static_cast<char>('1' + rng() % 9));
+    for (int k = 1; k < nDigits; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
+    const int exponent = static_cast<int>(rng() % 55) - 27;  // of the integer mantissa
+    const std::string text = digits + "E" + std::to_string(exponent);
+    expect_converts(text, library_strtod(text));
+  }
+  // 2^53 + 1 and 2^53 + 3 lie halfway between doubles: each goes to the even neighbour.
+  expect_converts("9007199254740993", 9007199254740992.0);
+  expect_converts("9007199254740995", 9007199254740996.0);
+  expect_converts("9007199254740993E-27", 9007199254740992e-27);
+  expect_converts("1E23", 1e23);
+  expect_converts("-2.0080050030000000E+30", -2.008005003e30);
+  expect_converts("0.9960134536577148", 0.9960134536577148);
+}
+
 // ---------------------------------------------------------------------------------------
 // Floating-point traps: the conversion must never raise a trapped exception nor leave a
 // flag behind.

@@ -8,8 +8,10 @@
 #include <cfenv>
 #include <cfloat>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
+#include "support/case_name.hpp"
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
 
@@ -227,14 +229,42 @@ TEST(TextField, KeepsBlanksCommasAndByte26) {
   expect_next_line_is_marker(r, src);
 }
 
-TEST(TextField, StopsAtCarriageReturn) {
-  MemorySource src(line("name\rrest-of-line") + kMarker);
+// A CR that ends the line (before its LF, or as the file's last byte) ends the text; one
+// that more characters of the line follow is a character of the text, for the name
+// check to refuse.
+struct TextCrCase {
+  const char* name;
+  std::string lineFromColumn60;  // up to and including the line end
+  std::string text;              // the 12 characters read
+};
+
+void PrintTo(const TextCrCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFieldCarriageReturn : public ::testing::TestWithParam<TextCrCase> {};
+
+TEST_P(TextFieldCarriageReturn, EndsTheTextOnlyAtTheLineEnd) {
+  const TextCrCase& c = GetParam();
+  const bool lastLine = c.lineFromColumn60.back() != '\n';
+  MemorySource src(label() + c.lineFromColumn60 + (lastLine ? "" : kMarker));
   FixedColumnReader r;
   Text12 t{};
-  EXPECT_EQ(read_txt(r, src, t).transfer, kReadOk);
-  EXPECT_EQ(as_string(t), "name        ");
-  expect_next_line_is_marker(r, src);
+  const Steps s = read_txt(r, src, t);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(s.end, kReadOk);
+  EXPECT_EQ(as_string(t), c.text);
+  if (!lastLine) expect_next_line_is_marker(r, src);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextFieldCarriageReturn,
+    ::testing::Values(TextCrCase{"CrLf", "name\r\n", "name        "},
+                      TextCrCase{"CrAtTheEndOfTheFile", "name\r", "name        "},
+                      TextCrCase{"CrLfAfterTwelveCharacters", "abcdefghijkl\r\n", "abcdefghijkl"},
+                      TextCrCase{"CrInsideTheName", "ri\rng.ini\r\n", "ri\rng.ini   "},
+                      TextCrCase{"CrFollowedByTheRestOfTheLine", "name\rrest-of-line\n", "name\rrest-of"},
+                      TextCrCase{"CrInColumn71BeforeMore", "abcdefghijk\rX\n", "abcdefghijk\r"},
+                      TextCrCase{"TwoCrsBeforeTheLf", "name\r\r\n", "name\r       "}),
+    korvane2::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------
 // Lines and positions
@@ -387,6 +417,70 @@ TEST(FixedColumnLines, LongLineIsSkippedToItsEnd) {
   EXPECT_EQ(i, 31);
   EXPECT_EQ(r.field_text().size(), 12u);
   expect_next_line_is_marker(r, src);
+}
+
+// What stood after the field's last column (70 for a real, 71 for an integer or a text)
+// up to the end of the line, from its first character other than a blank or a tab.
+struct PastFieldCase {
+  const char* name;
+  FixedLayout layout;
+  std::string field;  // from column 60 to the line end
+  const char* end;    // what ends the line
+  std::string past;
+  bool cut = false;
+};
+void PrintTo(const PastFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedColumnPastField : public ::testing::TestWithParam<PastFieldCase> {};
+
+TEST_P(FixedColumnPastField, IsWhatStoodAfterTheLastColumn) {
+  const PastFieldCase& c = GetParam();
+  MemorySource src(line(c.field, c.end) + kMarker);
+  FixedColumnReader r;
+  Steps s;
+  std::int32_t i = 0;
+  double d = 0.0;
+  Text12 t{};
+  if (c.layout == FixedLayout::kInteger12) s = read_int(r, src, i);
+  if (c.layout == FixedLayout::kDouble11_5) s = read_dbl(r, src, d);
+  if (c.layout == FixedLayout::kText12) s = read_txt(r, src, t);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(s.end, kReadOk);
+  EXPECT_EQ(r.past_field(), c.past);
+  EXPECT_EQ(r.past_field_cut(), c.cut);
+  expect_next_line_is_marker(r, src);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedColumnPastField,
+    ::testing::Values(
+        PastFieldCase{"NothingAfterAReal", FixedLayout::kDouble11_5, "        1.0", "\n", ""},
+        PastFieldCase{"DigitInColumn71", FixedLayout::kDouble11_5, "0.950000000001", "\n", "001"},
+        PastFieldCase{"BlanksAndTabsOnly", FixedLayout::kDouble11_5, "        1.0 \t \t", "\r\n", ""},
+        PastFieldCase{"CommentAfterBlanks", FixedLayout::kDouble11_5, "        1.0   kg/m3 ", "\r\n", "kg/m3 "},
+        PastFieldCase{"ACarriageReturnEndsTheLine", FixedLayout::kDouble11_5, "        1.0\rkg", "\n", ""},
+        // A comma ends the field, but the columns up to 70 still belong to it.
+        PastFieldCase{"CommaThenTextInTheField", FixedLayout::kDouble11_5, "1.0,  abcde", "\n", ""},
+        PastFieldCase{"CommaThenTextPastTheField", FixedLayout::kDouble11_5, "1.0,  abcdefg", "\n", "fg"},
+        PastFieldCase{"Column71OfAnIntegerIsItsOwn", FixedLayout::kInteger12, "           1", "\n", ""},
+        PastFieldCase{"Column72OfAnInteger", FixedLayout::kInteger12, "           12", "\n", "2"},
+        PastFieldCase{"LongName", FixedLayout::kText12, "my_ring_run_01.ini", "\r\n", "01.ini"},
+        PastFieldCase{"ShortLine", FixedLayout::kDouble11_5, "  1", "\n", ""},
+        PastFieldCase{"LongTailIsShortened", FixedLayout::kDouble11_5, "        1.0" + std::string(100, 'x'), "\n",
+                      std::string(FixedColumnReader::kPastFieldKept, 'x'), true}),
+    testing::CaseName());
+
+// A line whose LF does not come within the bound (a source that never ends a line, as
+// /dev/zero) is a failure of its own, never an endless read.
+TEST(FixedColumnLines, LineLongerThanTheBoundIsAFailureNotAnEndlessRead) {
+  MemorySource src(line("          31" + std::string(CharSource::kLongestLine + 70000, '7')) + kMarker);
+  FixedColumnReader r;
+  std::int32_t i = 0;
+  const Steps s = read_int(r, src, i);
+  EXPECT_EQ(s.transfer, kReadOk);
+  EXPECT_EQ(i, 31);
+  EXPECT_EQ(s.end, kReadLineTooLong);
+  EXPECT_EQ(read_int(r, src, i).transfer, kReadLineTooLong);
 }
 
 TEST(FixedColumnLines, FieldTextAndLineNumber) {

@@ -319,7 +319,7 @@ TEST(FreeFormatStatements, ItemLineNamesTheLineOfTheFailingValue) {
 }
 
 TEST(FreeFormatStatements, OverlongValueIsAnErrorAndTheFileGoesOn) {
-  std::string text = "1 " + std::string(3000000, '7') + " 3 4 0.5 0.1 2.0 3.5\n" + kNext;
+  std::string text = "1 " + std::string(300000, '7') + " 3 4 0.5 0.1 2.0 3.5\n" + kNext;
   MemorySource src(text);
   FreeFormatReader r;
   Record rec;
@@ -360,12 +360,28 @@ TEST(FreeFormatStatements, RepeatOfAnOverlongValueFailsEveryTime) {
 }
 
 TEST(FreeFormatStatements, LongJunkAfterTheRecordIsSkipped) {
-  MemorySource src("1 12 0.5 0.1 2.0 3.5E+20 " + std::string(5000000, 'x') + "\n" + kNext);
+  MemorySource src("1 12 0.5 0.1 2.0 3.5E+20 " + std::string(500000, 'x') + "\n" + kNext);
   FreeFormatReader r;
   Record rec;
   expect_ok(read_record(r, src, rec));
   expect_record(rec, 1, 12, 0.5, 0.1, 2.0, 3.5e20);
   expect_next_statement_reads_marker(r, src);
+}
+
+// A value whose line never ends (a table that is /dev/zero) stops at the bound on a
+// line's length, as a failure of the item, and every later statement meets it at once.
+TEST(FreeFormatStatements, ALineLongerThanTheBoundFailsTheItemAndEndsTheData) {
+  MemorySource src("1 " + std::string(CharSource::kLongestLine + 70000, '\0'));
+  FreeFormatReader r;
+  Record rec;
+  Outcome o = read_record(r, src, rec);
+  EXPECT_EQ(o.failedItem, 2);
+  EXPECT_EQ(o.status, kReadLineTooLong);
+  EXPECT_EQ(rec.irtb, 1);
+  Record next;
+  o = read_record(r, src, next);
+  EXPECT_EQ(o.failedItem, 1);
+  EXPECT_EQ(o.status, kReadLineTooLong);
 }
 
 TEST(FreeFormatStatements, StatementWithoutItemsSkipsOneLine) {

@@ -17,7 +17,7 @@ namespace korvane2::testing {
 namespace {
 
 using textio::FileStore;
-using textio::OpenStatus;
+using textio::UnitUse;
 using textio::RunContext;
 
 struct MemoryRun {
@@ -64,7 +64,7 @@ TEST(MemoryStore, TheInitialDataFileIsReplacedOnlyByACompleteOne) {
   MemoryRun complete;
   complete.ctx.files.put("ring.ini", "earlier\r\n");
   auto& units = complete.ctx.units;
-  ASSERT_EQ(units.open_unit(5, "ring.ini", OpenStatus::kNone, false, true), 0);
+  ASSERT_EQ(units.open_unit(5, "ring.ini", UnitUse::kReplace, false), 0);
   units.unit(5)->put_line(" new");
   EXPECT_EQ(complete.ctx.files.contents("ring.ini"), "earlier\r\n");
   units.close_unit(5);
@@ -73,7 +73,7 @@ TEST(MemoryStore, TheInitialDataFileIsReplacedOnlyByACompleteOne) {
 
   MemoryRun failed;
   failed.ctx.files.put("ring.ini", "earlier\r\n");
-  ASSERT_EQ(failed.ctx.units.open_unit(5, "ring.ini", OpenStatus::kNone, false, true), 0);
+  ASSERT_EQ(failed.ctx.units.open_unit(5, "ring.ini", UnitUse::kReplace, false), 0);
   failed.ctx.units.unit(5)->put_line(" new");
   failed.ctx.units.end_run(false);
   EXPECT_EQ(failed.ctx.files.contents("ring.ini"), "earlier\r\n");
@@ -83,7 +83,7 @@ TEST(MemoryStore, TheInitialDataFileIsReplacedOnlyByACompleteOne) {
 TEST(MemoryStore, AMissingFileIsTheRunTimeFailureReportOnTheDiagnostics) {
   MemoryRun run;
   try {
-    run.ctx.units.open_unit(1, "Korvane2.dat", OpenStatus::kOld, false);
+    run.ctx.units.open_unit(1, "Korvane2.dat", UnitUse::kRead, false);
     FAIL() << "opened a file that does not exist";
   } catch (const runtime::RunTermination& end) {
     EXPECT_EQ(end.status, 1);
