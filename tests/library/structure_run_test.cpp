@@ -19,6 +19,7 @@
 #include "support/golden_runs.hpp"
 #include "support/initial_data.hpp"
 #include "support/parameter_file.hpp"
+#include "support/program_run.hpp"
 #include "support/text_files.hpp"
 #include "textio/text12.hpp"
 
@@ -80,6 +81,29 @@ TEST_P(GoldenRunInMemory, GivesTheExpectedBytesAsValues) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunInMemory, ::testing::ValuesIn(golden_run_names()),
                          [](const ::testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
+
+// The warnings about the parameter file and the arguments come back as values, the texts
+// korvane2 writes on standard error for the same file and arguments, in the same order.
+TEST(RunAsValue, ParameterFileWarningsAreKorvane2sTexts) {
+  // Rho without a decimal point, a blank line 17 and a second argument nobody uses.
+  const ParameterFile file = ParameterFile().set(15, "2000").set(17, "            ");
+  const std::vector<std::string> names = {"first.ini", "second.ini"};
+  RunRequest request = request_of(file);
+  request.names = names;
+  const RunOutcome run = build_structure(request);
+
+  TempDir dir;
+  dir.write("Korvane2.dat", file.text());
+  const ProgramResult program = run_korvane2(dir, RunOptions{.args = names});
+  ASSERT_EQ(run.status, program.status) << program.err;
+  ASSERT_EQ(run.warnings.size(), 2u);
+  EXPECT_EQ(run.warnings[0].rfind("Korvane2.dat line 15 (Rho): ", 0), 0u) << run.warnings[0];
+  EXPECT_NE(run.warnings[1].find("\"second.ini\" is not used"), std::string::npos) << run.warnings[1];
+  std::string said;
+  for (const std::string& w : run.warnings) said += "korvane2: warning: " + w + "\n";
+  EXPECT_EQ(said, program.err);
+  EXPECT_EQ(run.diagnostics, program.err);
+}
 
 // ---------------------------------------------------------------------------------
 // The bodies as values.
@@ -183,6 +207,11 @@ TEST_P(RunErrorValue, CarriesKorvane2sTextAndStatus) {
   EXPECT_EQ(run.error->text.rfind(c.textStart, 0), 0u) << run.error->text;
   EXPECT_EQ(run.error->phase, c.phase);
   EXPECT_EQ(run.error->ring, c.ring);
+  // An arithmetic fault's text is korvane2's: the report, then the line naming where.
+  if (c.kind == RunError::Kind::kArithmeticFault) {
+    const std::string where = c.ring > 0 ? "ring " + std::to_string(c.ring) + ", in " + c.phase : std::string(c.phase);
+    EXPECT_EQ(run.error->text, c.textStart + ("korvane2: the arithmetic fault arose in " + where + "\n"));
+  }
   EXPECT_FALSE(run.files.count("ring.ini"));
   EXPECT_TRUE(run.bodies.mass.empty());
 }
