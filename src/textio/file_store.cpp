@@ -36,7 +36,15 @@ namespace {
 
 int reopen(int fd, int flags) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return ::open(path.c_str(), (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_CLOEXEC);
+  const int opened = ::open(path.c_str(), (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | O_CLOEXEC);
+  // An output opened to be cut is cut, as on disk.
+  if (opened >= 0 && (flags & O_TRUNC) != 0 && ::ftruncate(opened, 0) != 0) {
+    const int error = errno;
+    ::close(opened);
+    errno = error;
+    return -1;
+  }
+  return opened;
 }
 
 int new_memory_file(const std::string& name) { return ::memfd_create(name.c_str(), MFD_CLOEXEC); }

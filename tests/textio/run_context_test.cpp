@@ -80,6 +80,19 @@ TEST(MemoryStore, TheInitialDataFileIsReplacedOnlyByACompleteOne) {
   EXPECT_EQ(failed.diagnostics.text(), "");
 }
 
+// An output is cut when it is opened, before anything is written: an interrupt then leaves
+// no earlier run's bytes in it. An input is read, never cut.
+TEST(MemoryStore, AnOutputIsCutWhenOpenedAndAnInputIsNot) {
+  MemoryRun run;
+  run.ctx.files.put("Korvane2Err", "an earlier report\r\n");
+  run.ctx.files.put("Korvane2.dat", "parameters\r\n");
+  ASSERT_EQ(run.ctx.units.open_unit(3, "Korvane2Err", UnitUse::kWrite, false), 0);
+  EXPECT_EQ(run.ctx.files.contents("Korvane2Err"), "");
+  ASSERT_EQ(run.ctx.units.open_unit(1, "Korvane2.dat", UnitUse::kRead, false), 0);
+  run.ctx.units.end_run(true);
+  EXPECT_EQ(run.ctx.files.contents("Korvane2.dat"), "parameters\r\n");
+}
+
 TEST(MemoryStore, AMissingFileIsTheRunTimeFailureReportOnTheDiagnostics) {
   MemoryRun run;
   try {
