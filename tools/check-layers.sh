@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Fails on an include in src/ that goes against the layers of the code:
 #
-#   textio  <-  state  <-  rings, structure, output  <-  driver  <-  examine
+#   runtime  <-  textio  <-  state  <-  parameters, rings, structure, output  <-  library
+#            <-  driver  <-  examine
 #
-# A folder includes its own headers and those of the layers below it; rings, structure
-# and output are one layer but stay apart from each other. Only the program's own
+# A folder includes its own headers and those of the layers below it; parameters, rings,
+# structure and output are one layer (the phases) but stay apart from each other. Only the program's own
 # headers ("folder/name.hpp") are checked. Usage: tools/check-layers.sh [SOURCE-DIR]
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 
 allowed_for() {
   case "$1" in
-    textio) echo "textio" ;;
-    state) echo "textio state" ;;
-    rings | structure | output) echo "textio state $1" ;;
-    driver) echo "textio state rings structure output driver" ;;
-    examine) echo "textio state rings structure output driver examine" ;;
+    runtime) echo "runtime" ;;
+    textio) echo "runtime textio" ;;
+    state) echo "runtime textio state" ;;
+    parameters | rings | structure | output) echo "runtime textio state $1" ;;
+    library) echo "runtime textio state parameters rings structure output library" ;;
+    driver) echo "runtime textio state parameters rings structure output library driver" ;;
+    examine) echo "runtime textio state parameters rings structure output library driver examine" ;;
     *) return 1 ;;
   esac
 }
@@ -35,7 +38,7 @@ for dir in "$src"/*/; do
     case " $allowed " in
       *" $target "*) ;;
       *)
-        echo "check-layers: ${file#"$src"/}:$line: src/$folder includes src/$target, which it must not (layers: textio <- state <- rings, structure, output <- driver <- examine)" >&2
+        echo "check-layers: ${file#"$src"/}:$line: src/$folder includes src/$target, which it must not (layers: runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver <- examine)" >&2
         status=1
         ;;
     esac

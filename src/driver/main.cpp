@@ -2,12 +2,12 @@
 // Before anything else, standard input, output and error are made sure to be open, and
 // the ending signals are blocked (within the run one thread of the run takes them).
 #include "driver/run.hpp"
-#include "textio/run_signals.hpp"
-#include "textio/run_termination.hpp"
-#include "textio/standard_streams.hpp"
+#include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
+#include "runtime/standard_streams.hpp"
 
 int main(int argc, char** argv) {
-  if (!korvane2::textio::open_standard_streams()) return korvane2::textio::kExitRunTimeFailure;
-  korvane2::textio::block_ending_signals();
+  if (!korvane2::runtime::open_standard_streams()) return korvane2::runtime::kExitRunTimeFailure;
+  korvane2::runtime::block_ending_signals();
   return korvane2::run(argc, argv);
 }

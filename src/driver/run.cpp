@@ -1,51 +1,28 @@
-// The phase sequence of a run: parameters, checks, the initial-data file's name,
-// constants, report and summary files, the ring loop, the structure, the closing report
-// and the initial-data file. Every way a run can end passes through the end-of-run
-// processing, which closes the units.
+// korvane2 as a program: its options, the run context of the current directory and the
+// standard descriptors, the signals, and the phase sequence; every way a run can end
+// passes through the end-of-run processing, which closes the units.
 #include "driver/run.hpp"
 
 #include <unistd.h>
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/input_error_report.hpp"
-#include "driver/parameter_checks.hpp"
-#include "driver/parameters.hpp"
-#include "driver/parameter_warnings.hpp"
 #include "driver/version.hpp"
 #include "driver/worker_threads.hpp"
-#include "output/initial_data_file.hpp"
-#include "output/report_files.hpp"
-#include "output/ring_reports.hpp"
-#include "output/structure_report.hpp"
-#include "rings/ring_closure.hpp"
-#include "rings/ring_distances.hpp"
-#include "rings/ring_iteration.hpp"
-#include "rings/ring_placement.hpp"
-#include "rings/ring_quantities.hpp"
-#include "rings/ring_table.hpp"
-#include "structure/structure_frame.hpp"
-#include "structure/structure_units.hpp"
-#include "structure/structure_warnings.hpp"
-#include "state/run_state.hpp"
-#include "state/unit_numbers.hpp"
-#include "textio/fault_place.hpp"
-#include "textio/run_signals.hpp"
-#include "textio/text12.hpp"
-#include "textio/units.hpp"
+#include "library/structure_run.hpp"
+#include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-using textio::kExitComplete;
-using textio::kExitFlawedStructure;
-using textio::kExitIterationStop;
-using textio::kExitRunTimeFailure;
-using textio::kExitUnusableInput;
+using runtime::kExitComplete;
+using runtime::kExitRunTimeFailure;
+using runtime::kExitUnusableInput;
 
 namespace {
 
@@ -67,72 +44,7 @@ const char kUsage[] =
     "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";
 
-void print(const char* text) { textio::write_all(STDOUT_FILENO, text, std::strlen(text)); }
-
-// The iteration of a ring, with a progress line on a terminal while a long ring is built;
-// the line is gone before anything else is written.
-bool iterate_ring_showing_progress(const RunState& s, int Iring, Ring& ring) {
-  textio::ProgressLine progress("ring " + std::to_string(Iring) + " of " + std::to_string(s.par.NRing),
-                                ring_chain_turns(s.loop.N3));
-  return iterate_ring(s.par, s.glob, s.loop, ring, KernelPath::kAuto, &progress);
-}
-
-// The ring loop; false when the iteration of a ring stopped the run.
-bool build_rings(RunState& s) {
-  start_ring_loop(s.par, s.glob, s.loop);
-  for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
-    textio::enter_fault_place("the quantities (semi-major axis, masses, conic, period)", Iring);
-    start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
-    compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
-    textio::enter_fault_place("the iteration on okf", Iring);
-    if (!iterate_ring_showing_progress(s, Iring, s.ring)) return false;
-    check_ring_closure(s.par, s.con, s.glob, s.ring, Iring, s.loop);
-    textio::enter_fault_place("the placement and the distances", Iring);
-    place_ring(s.par, s.loop, s.ring, Iring, s.str);
-    measure_ring_distances(Iring, s.loop, s.ring);
-    textio::enter_fault_place("the report section and summary record", Iring);
-    write_ring_reports(s.par, s.loop, s.ring, Iring);
-  }
-  return true;
-}
-
-int run_phases(RunState& s, const std::vector<std::string>& arguments) {
-  assign_file_names(s.names);
-  if (!check_output_names(s.names)) return kExitUnusableInput;
-  ParameterReadFailure failure;
-  std::vector<ParameterLineReading> lines;
-  if (!read_parameters(s.names, s.par, failure, &lines)) {
-    write_input_error_report(s.names, s.par);
-    return kExitUnusableInput;
-  }
-  warn_about_parameter_file(lines, s.par, arguments);
-  if (!check_parameters(s.names, s.par)) return kExitUnusableInput;
-  // The initial-data file's name is known, and checked, before any output is opened.
-  const std::string name = textio::units().resolve_name(kInitialDataUnit, textio::view(s.par.fnIni));
-  if (textio::trim_name(textio::view(s.par.fnIni)).empty() &&
-      !check_initial_data_name(s.names, name, "the initial-data file name given for a blank line 17"))
-    return kExitUnusableInput;
-  set_constants(s.con);
-  textio::enter_fault_place("the quantities derived from the parameters (masses, ring angle step, R1, Qe)");
-  derive_global_quantities(s.par, s.con, s.glob);
-  open_report_files(s.names);
-
-  if (!build_rings(s)) return kExitIterationStop;
-  close_ring_summary();
-  textio::enter_fault_place("the conversion of the structure to its units");
-  convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
-  textio::enter_fault_place("the structure's frame (inclination, barycentre, angular momentum, radii)");
-  bring_into_frame(s.par, s.con, s.loop, s.str);
-  textio::enter_fault_place("the search for bodies at the same place or overlapping");
-  warn_about_structure(s.par, s.loop, s.str);
-  textio::enter_fault_place("the closing section of the report");
-  write_structure_report(s.names, s.par, s.loop, s.str);
-  close_report_file();
-  textio::enter_fault_place("the initial-data file");
-  write_initial_data_file(s.par, s.con, s.loop, s.str, name);
-  return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
-}
+void print(const char* text) { runtime::write_all(STDOUT_FILENO, text, std::strlen(text)); }
 
 }  // namespace
 
@@ -153,31 +65,37 @@ int run(int argc, char** argv) {
       const std::string refusal = std::string("korvane2: unknown option \"") + argv[a] +
                                   "\" (a file whose name begins with '-' can be given as ./NAME)\n" +
                                   std::string(usage.substr(0, usage.find('\n') + 1));
-      textio::write_all(STDERR_FILENO, refusal.data(), refusal.size());
+      runtime::write_all(STDERR_FILENO, refusal.data(), refusal.size());
       return kExitUnusableInput;
     }
   }
 
-  auto& table = textio::units();
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  table.set_arguments(arguments);
-  int status;
+  runtime::OutputChannel console(STDOUT_FILENO), diagnostics(STDERR_FILENO);
+  textio::RunContext ctx(textio::FileStore::current_directory(), console, diagnostics,
+                         std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO);
+  RunOutcome outcome;
+  std::string notStarted;
   try {
-    textio::install_run_signals();
+    runtime::install_run_signals(ctx.units);
     start_worker_threads();
-    auto state = std::make_unique<RunState>();
-    status = run_phases(*state, arguments);
-  } catch (const textio::RunTermination& end) {
-    status = end.status;
   } catch (const std::bad_alloc&) {
-    const char message[] = "korvane2: not enough memory for the structure of this run\n";
-    textio::write_all(STDERR_FILENO, message, sizeof message - 1);
-    status = kExitRunTimeFailure;
+    // The signals' waiting thread or the worker threads could not be started.
+    notStarted = "korvane2: not enough memory for the structure of this run\n";
+  } catch (const runtime::RunTermination& end) {
+    // The limit on the number of threads.
+    notStarted = end.message;
   }
-  textio::leave_fault_place();
-  table.end_run(status == kExitComplete || status == kExitFlawedStructure);
-  textio::remove_run_signals();
-  return status;
+  if (notStarted.empty()) {
+    PhaseOptions options;
+    options.showProgress = true;
+    run_structure(ctx, options, outcome);
+  } else {
+    ctx.diagnostics.write(notStarted);
+    ctx.units.end_run(false);
+    outcome.status = kExitRunTimeFailure;
+  }
+  runtime::remove_run_signals();
+  return outcome.status;
 }
 
 }  // namespace korvane2

@@ -8,7 +8,7 @@
 
 #include <omp.h>
 
-#include "textio/thread_start.hpp"
+#include "runtime/thread_start.hpp"
 
 namespace korvane2 {
 
@@ -36,7 +36,7 @@ void start_worker_threads() {
       pthread_attr_getstacksize(&attr, &stackSize);
       pthread_attr_destroy(&attr);
     }
-    textio::thread_start_failed(error, stackSize);
+    runtime::thread_start_failed(error, stackSize);
   }
 #pragma omp parallel
   {

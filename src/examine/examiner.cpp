@@ -61,7 +61,8 @@ bool write_file(const std::string& path, const std::string& bytes, std::ostream&
 // Whether writing the file of name `a` would destroy or overwrite the file of name `b`:
 // devices and pipes never clash, since writing them replaces nothing.
 bool same_file(const std::string& a, const std::string& b) {
-  const textio::FileIdentity ia = textio::identify_file(a), ib = textio::identify_file(b);
+  const textio::FileStore here = textio::FileStore::current_directory();
+  const textio::FileIdentity ia = textio::identify_file(here, a), ib = textio::identify_file(here, b);
   return ia.regular && ib.regular && textio::same_file(ia, ib);
 }
 

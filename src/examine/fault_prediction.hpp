@@ -1,7 +1,8 @@
-// Foretelling the arithmetic fault of a run: a computation of the run carried out in a
-// child process with the run's own fault handling (the floating-point traps and the
-// handler that writes the "M" run-time failure report), so that the first operation that
-// would stop the run stops the child the same way, with the same report.
+// Foretelling the arithmetic fault of a run: a computation of the run carried out with
+// the run's own fault checks (the floating-point flags tested after every stage), so that
+// the first stage that would stop the run stops the computation the same way, with the
+// same report. It runs in the calling thread, its floating-point environment put back
+// afterwards.
 #pragma once
 
 #include <functional>
@@ -10,14 +11,13 @@
 namespace korvane2::examine {
 
 struct FaultPrediction {
-  bool available = false;  // false: the child process could not be started
-  bool faulted = false;    // the computation met an arithmetic fault
-  int stage = 0;           // the stage the computation had reached when it stopped
-  std::string report;      // the run-time failure report, its lines ended with LF
+  bool faulted = false;  // the computation met an arithmetic fault
+  int stage = 0;         // the stage the computation had reached when it stopped
+  std::string report;    // the run-time failure report, its lines ended with LF
 };
 
-// Runs `compute` in a child process; it advances `stage` as it goes. Whatever else the
-// computation writes to standard error, and however else it ends, is not part of the
+// Runs `compute`, which advances `stage` as it goes and tests the fault flags after each
+// stage (runtime::check_arithmetic). However else the computation ends is not part of the
 // prediction.
 FaultPrediction predict_arithmetic_fault(const std::function<void(int& stage)>& compute);
 

@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/output_channel.hpp"
 #include "textio/file_names.hpp"
+#include "textio/file_store.hpp"
 #include "textio/temporary_file.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2::examine {
 
@@ -54,7 +55,7 @@ bool fail(const std::string& path, int error, std::ostream& err) {
 bool write_directly(const std::string& path, std::string_view bytes, std::ostream& err) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return fail(path, errno, err);
-  const bool written = textio::write_all(fd, bytes.data(), bytes.size());
+  const bool written = runtime::write_all(fd, bytes.data(), bytes.size());
   const int error = errno;
   if (::close(fd) != 0 && written) return fail(path, errno, err);
   return written || fail(path, error, err);
@@ -63,7 +64,8 @@ bool write_directly(const std::string& path, std::string_view bytes, std::ostrea
 }  // namespace
 
 bool write_replacing(const std::string& path, std::string_view bytes, std::ostream& err) {
-  const std::string target = textio::follow_links(path);
+  const textio::FileStore files = textio::FileStore::current_directory();
+  const std::string target = textio::follow_links(files, path);
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return fail(path, EISDIR, err);
@@ -72,9 +74,9 @@ bool write_replacing(const std::string& path, std::string_view bytes, std::ostre
 
   EndingSignalsHeld held;
   std::string temporary = textio::temporary_name(target);
-  const int fd = textio::create_temporary_file(temporary, target);
+  const int fd = textio::create_temporary_file(files, temporary, target);
   if (fd < 0) return fail(path, errno, err);
-  bool ok = textio::write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = runtime::write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "examine/text_format.hpp"
 #include "state/parameter_lines.hpp"
 #include "textio/char_source.hpp"

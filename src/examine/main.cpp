@@ -10,7 +10,7 @@
 #include "driver/version.hpp"
 #include "examine/examiner.hpp"
 #include "examine/options.hpp"
-#include "textio/standard_streams.hpp"
+#include "runtime/standard_streams.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ int inspect(const Options& options) {
 int main(int argc, char** argv) {
   // A closed standard output or error would otherwise be the descriptor of the first file
   // written (--svg, --csv, --html), and the report would land in it.
-  if (!korvane2::textio::open_standard_streams()) return 2;
+  if (!korvane2::runtime::open_standard_streams()) return 2;
   int status;
   try {
     status = inspect(parse_options(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));

@@ -2,7 +2,7 @@
 // parameter phase itself for the values, then runs the ring start and quantities only.
 #include "examine/parameter_dry_run.hpp"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,18 +13,20 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 #include <vector>
 
-#include "driver/parameter_checks.hpp"
-#include "driver/parameter_warnings.hpp"
-#include "driver/parameters.hpp"
 #include "examine/fault_prediction.hpp"
 #include "examine/hand_edit_warnings.hpp"
 #include "examine/text_format.hpp"
+#include "parameters/parameter_checks.hpp"
+#include "parameters/parameter_warnings.hpp"
+#include "parameters/parameters.hpp"
 #include "rings/ring_quantities.hpp"
 #include "rings/ring_table.hpp"
+#include "runtime/arithmetic_faults.hpp"
 #include "state/parameter_lines.hpp"
 #include "state/physical_constants.hpp"
 #include "state/run_state.hpp"
@@ -32,9 +34,8 @@
 #include "structure/structure_units.hpp"
 #include "textio/char_source.hpp"
 #include "textio/read_status.hpp"
+#include "textio/run_context.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
-#include "textio/warning.hpp"
 
 namespace korvane2::examine {
 
@@ -83,34 +84,10 @@ std::string value_text(const Parameters& par, int line) {
   });
 }
 
-// Runs in the parameter file's directory for as long as it lives, as a run would.
-class RunDirectory {
- public:
-  explicit RunDirectory(const std::filesystem::path& dir) {
-    if (dir.empty()) return;
-    saved_ = ::open(".", O_RDONLY | O_DIRECTORY);
-    ok_ = saved_ >= 0 && ::chdir(dir.c_str()) == 0;
-  }
-  ~RunDirectory() {
-    if (saved_ < 0) return;
-    // Back to where the inspector started; if that directory has gone, there is nowhere
-    // else to go.
-    const int back = ::fchdir(saved_);
-    static_cast<void>(back);
-    ::close(saved_);
-  }
-  RunDirectory(const RunDirectory&) = delete;
-  RunDirectory& operator=(const RunDirectory&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  int saved_ = -1;
-  bool ok_ = true;
-};
-
 // Ends the unit table's use by the dry run whichever way it ends.
 struct UnitsClosed {
-  ~UnitsClosed() { textio::units().end_run(true); }
+  textio::UnitTable& units;
+  ~UnitsClosed() { units.end_run(true); }
 };
 
 // The stages of the computations a dry run foretells the faults of: ring Iring's start,
@@ -122,13 +99,15 @@ int units_stage(const RunState& s) { return s.par.NRing + 1; }
 // ring's start, table record and quantities, then the structure units and the frame with
 // the bodies' radii, on a stand-in structure of the central body and one body of each
 // ring at the origin (the units and the radii depend on the masses only).
-void compute_without_iteration(RunState& s, int& stage) {
+void compute_without_iteration(textio::RunContext& ctx, RunState& s, int& stage) {
   std::vector<double> ringMasses;
   for (int Iring = 1; Iring <= s.par.NRing; ++Iring) {
     stage = Iring;
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    take_ring_table_values(read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.par, s.loop, s.ring);
+    runtime::check_arithmetic("ring start", Iring);
+    take_ring_table_values(read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table), s.loop, s.ring);
     compute_ring_quantities(s.con, s.glob, Iring, s.loop, s.ring);
+    runtime::check_arithmetic("ring quantities", Iring);
     ringMasses.push_back(s.loop.Mbr);
   }
   s.loop.NB = s.par.NRing + 1;
@@ -137,8 +116,10 @@ void compute_without_iteration(RunState& s, int& stage) {
   std::copy(ringMasses.begin(), ringMasses.end(), s.str.Mb.begin() + 2);
   stage = units_stage(s);
   convert_to_structure_units(s.par, s.con, s.glob, s.loop, s.str);
+  runtime::check_arithmetic("structure units", 0);
   stage = units_stage(s) + 1;
   bring_into_frame(s.par, s.con, s.loop, s.str);
+  runtime::check_arithmetic("structure frame", 0);
 }
 
 std::string indented(const std::string& report) {
@@ -155,7 +136,7 @@ std::string indented(const std::string& report) {
 
 // The rings as start_ring, read_ring_table and compute_ring_quantities leave them, up to
 // the ring whose quantities a run stops at.
-int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
+int show_rings(textio::RunContext& ctx, RunState& s, std::ostream& out, bool tableExists, const FaultPrediction& fault) {
   out << section(tableExists ? "Rings as a run will build them (with the ring table rngtbinp.dat)"
                              : "Rings as a run will build them (no ring table rngtbinp.dat: all from the parameter file)");
   // The gravitating mass of a ring's conic is the mass inside it plus the pull of its own
@@ -183,8 +164,8 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
       return 2;
     }
     start_ring(s.par, s.con, s.glob, Iring, s.loop, s.ring);
-    const RingTableValues table = read_ring_table(s.names, s.par.NRing, Iring, s.loop.N3, s.table);
-    take_ring_table_values(table, s.par, s.loop, s.ring);
+    const RingTableValues table = read_ring_table(ctx, s.names, s.par.NRing, Iring, s.loop.N3, s.table);
+    take_ring_table_values(table, s.loop, s.ring);
     const bool okfTable = table.items.has(kTableOkf), RringTable = table.items.has(kTableRring);
     ctiltFromTable = ctiltFromTable || table.items.has(kTableCtilt);
     mbrFromTable = mbrFromTable || table.items.has(kTableMbr);
@@ -202,7 +183,7 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
     out << row({std::to_string(Iring), marked(std::to_string(s.loop.N3), N3Table),
                 marked(exact_real(s.ring.Rring), RringTable), format("%.6g", s.ring.Rring / kAstronomicalUnit) + " ",
                 marked(exact_real(s.loop.Mbr), mbrFromTable), marked(exact_real(s.ring.okf), okfTable),
-                marked(exact_real(s.par.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " ",
+                marked(exact_real(s.loop.Ctilt), ctiltFromTable), format("%.8g", s.ring.Tyear) + " ",
                 exact_real(s.ring.Fsum * s.loop.Mbr + s.loop.Mint) + " "});
     counts += " + " + std::to_string(s.loop.N3);
   }
@@ -219,9 +200,6 @@ int show_rings(RunState& s, std::ostream& out, bool tableExists, const FaultPred
         << indented(fault.report);
     return 2;
   }
-  if (!fault.available)
-    out << "The dry run could not start the process that foretells the arithmetic faults of the rings' quantities, "
-           "the units and the radii; a run may still stop with one.\n";
   out << "Not foretold: the ring iteration and everything that depends on the bodies' positions (distances, "
          "barycentre, momentum) are not computed here; an arithmetic fault there (for instance a starting "
          "coefficient okf so large that the iteration overflows) shows only in a run.\n";
@@ -254,12 +232,19 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   const LineReadings readings = read_lines(bytes);
   const std::vector<std::string_view> rawLines = split_lines(bytes);
 
-  RunDirectory directory(file.parent_path());
-  if (!directory.ok()) {
+  // The parameter file's directory is the run directory, where a run would look for the
+  // ring table.
+  const std::string directory = file.parent_path().empty() ? std::string(".") : file.parent_path().string();
+  std::optional<textio::FileStore> files = textio::FileStore::directory(directory);
+  if (!files) {
     err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  UnitsClosed closeUnits;
+  // The run's warnings are listed with the others; its refusals and failure reports go
+  // to standard error.
+  runtime::OutputChannel console, diagnostics;
+  textio::RunContext ctx(std::move(*files), console, diagnostics, {}, -1);
+  UnitsClosed closeUnits{ctx.units};
   auto state = std::make_unique<RunState>();
   RunState& s = *state;
   assign_file_names(s.names);
@@ -268,9 +253,9 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   ParameterReadFailure failure;
   bool complete = false;
   try {
-    complete = read_parameters(s.names, s.par, failure);
-  } catch (const textio::RunTermination&) {
-    err << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
+    complete = read_parameters(ctx, s.names, s.par, failure);
+  } catch (const runtime::RunTermination& stop) {
+    err << stop.message << "korvane2-inspect: the parameter file " << path << " cannot be opened\n";
     return 2;
   }
 
@@ -321,30 +306,44 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
            "values read so far) and exit status 2.\n";
     return 2;
   }
-  if (!check_parameters(s.names, s.par)) {
+  if (!check_parameters(ctx, s.names, s.par)) {
     show_warnings();
+    out.flush();
+    err << ctx.refusal;
     out << "A run refuses this parameter file (the reason is on standard error) and ends with exit status 2.\n";
     return 2;
   }
   set_constants(s.con);
   derive_global_quantities(s.par, s.con, s.glob);
   start_ring_loop(s.par, s.glob, s.loop);
-  const bool tableExists = std::filesystem::exists(textio::trim_name(textio::view(s.names.fnInp)));
+  struct stat tableStat;
+  const bool tableExists = ctx.files.stat(textio::trim_name(textio::view(s.names.fnInp)), tableStat) == 0;
   out.flush();
-  const FaultPrediction fault = predict_arithmetic_fault([&s](int& stage) { compute_without_iteration(s, stage); });
+  // The prediction computes on a copy of the run state, with units of its own on the same
+  // directory and its diagnostics kept apart: the rings are then shown from the start.
+  std::optional<textio::FileStore> predictionFiles = textio::FileStore::directory(directory);
+  if (!predictionFiles) {
+    err << "korvane2-inspect: cannot enter the directory of " << path << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  runtime::OutputChannel predictionConsole, predictionDiagnostics;
+  textio::RunContext predictionCtx(std::move(*predictionFiles), predictionConsole, predictionDiagnostics, {}, -1);
+  UnitsClosed closePredictionUnits{predictionCtx.units};
+  auto prediction = std::make_unique<RunState>(s);
+  prediction->table = RingTableState{};
+  const FaultPrediction fault = predict_arithmetic_fault(
+      [&predictionCtx, &prediction](int& stage) { compute_without_iteration(predictionCtx, *prediction, stage); });
   // The rings first, so that the warnings of their ring-table reads join the list.
   std::ostringstream rings;
   int status = 0;
-  {
-    textio::WarningCollector collected;
-    try {
-      status = show_rings(s, rings, tableExists, fault);
-    } catch (const textio::RunTermination& stop) {
-      rings << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
-      status = 2;
-    }
-    for (const std::string& w : collected.texts()) warnings.push_back(w);
+  try {
+    status = show_rings(ctx, s, rings, tableExists, fault);
+  } catch (const runtime::RunTermination& stop) {
+    err << stop.message;
+    rings << format("A run stops at this ring (the reason is on standard error) with exit status %d.\n", stop.status);
+    status = 2;
   }
+  for (const std::string& w : ctx.warnings.texts()) warnings.push_back(w);
   show_warnings();
   out << rings.str();
   return status;

@@ -12,7 +12,7 @@
 #include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -87,9 +87,9 @@ void write_trailer(textio::FreeFormatWriter& w, const Parameters& par, const Rin
 
 }  // namespace
 
-void write_initial_data_file(const Parameters& par, const Constants& con, const RingLoop& loop, const Structure& str,
-                             const std::string& name) {
-  auto& table = textio::units();
+void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, const Constants& con, const RingLoop& loop,
+                             const Structure& str, const std::string& name) {
+  auto& table = ctx.units;
   // Written through a temporary file: an earlier initial-data file of the same name is
   // replaced only by a complete one.
   table.open_unit(kInitialDataUnit, name, textio::UnitUse::kReplace, false);

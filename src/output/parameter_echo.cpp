@@ -8,9 +8,13 @@
 
 namespace korvane2 {
 
-void put_parameter_values(textio::FreeFormatWriter& w, const Parameters& par, ItabInEcho itab) {
+void put_parameter_values(textio::FreeFormatWriter& w, const Parameters& par, ItabInEcho itab, double Ctilt) {
   for (const ParameterLine& line : kParameterLines) {
     if (line.member == ParameterMember(&Parameters::Itab) && itab == ItabInEcho::kLeftOut) continue;
+    if (line.member == ParameterMember(&Parameters::Ctilt)) {
+      w.put_double(Ctilt);
+      continue;
+    }
     visit_parameter(par, line, [&w](const auto& value) {
       using Value = std::remove_cvref_t<decltype(value)>;
       if constexpr (std::is_same_v<Value, std::int32_t>) w.put_integer(value);

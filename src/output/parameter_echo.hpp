@@ -9,6 +9,7 @@ namespace korvane2 {
 
 enum class ItabInEcho { kLeftOut, kIncluded };
 
-void put_parameter_values(textio::FreeFormatWriter& w, const Parameters& par, ItabInEcho itab);
+// `Ctilt` is the tilt in force, which the ring table may have changed from the file's.
+void put_parameter_values(textio::FreeFormatWriter& w, const Parameters& par, ItabInEcho itab, double Ctilt);
 
 }  // namespace korvane2

@@ -4,23 +4,23 @@
 #include "output/report_files.hpp"
 
 #include "state/unit_numbers.hpp"
-#include "textio/interrupt_hold.hpp"
+#include "runtime/interrupt_hold.hpp"
+#include "textio/run_context.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 
-void open_report_files(const FileNames& names) {
-  auto& table = textio::units();
+void open_report_files(textio::RunContext& ctx, const FileNames& names) {
+  auto& table = ctx.units;
   // Both opened before an interrupt is acted on: neither is left with an earlier run's
   // contents beside the other cut.
-  textio::InterruptHold hold;
+  runtime::InterruptHold hold(table.gate());
   table.open_unit(kReportUnit, textio::trim_name(textio::view(names.fnErr)), textio::UnitUse::kWrite, false);
   table.open_unit(kSummaryUnit, textio::trim_name(textio::view(names.fnOut)), textio::UnitUse::kWrite, false);
 }
 
-void close_ring_summary() { textio::units().close_unit(kSummaryUnit); }
+void close_ring_summary(textio::RunContext& ctx) { ctx.units.close_unit(kSummaryUnit); }
 
-void close_report_file() { textio::units().close_unit(kReportUnit); }
+void close_report_file(textio::RunContext& ctx) { ctx.units.close_unit(kReportUnit); }
 
 }  // namespace korvane2

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-void open_report_files(const FileNames& names);
-void close_ring_summary();
-void close_report_file();
+void open_report_files(textio::RunContext& ctx, const FileNames& names);
+void close_ring_summary(textio::RunContext& ctx);
+void close_report_file(textio::RunContext& ctx);
 
 }  // namespace korvane2

@@ -1,12 +1,14 @@
 // Ring report section: header, the warning after 20 steps, the optional table of ring
 // states in edited rows, period, distances and iteration result; then the summary
 // record, which has the layout of a ring-table record.
+// Byte-frozen: the texts in quotes are the report's own bytes, misspellings included
+// ("sideral", "EPS is no received", "coef-ts"); tests and golden runs hold them.
 #include "output/ring_reports.hpp"
 
 #include "state/unit_numbers.hpp"
 #include "textio/edited_row.hpp"
 #include "textio/free_format_writer.hpp"
-#include "textio/units.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -19,8 +21,21 @@ void write_state_table(textio::LineSink& out, const RingLoop& loop, const Ring& 
 
 }  // namespace
 
-void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring) {
-  textio::Unit& report = *textio::units().unit(kReportUnit);
+void write_table_record(textio::FreeFormatWriter& w, std::int32_t Irtb, std::int32_t N3, double okf, double Ctilt,
+                        double Rring, double Mbr) {
+  w.begin_record();
+  w.put_integer(Irtb);
+  w.put_integer(N3);
+  w.put_double(okf);
+  w.put_double(Ctilt);
+  w.put_double(Rring);
+  w.put_double(Mbr);
+  w.end_record();
+}
+
+void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const RingLoop& loop, const Ring& ring,
+                        int Iring) {
+  textio::Unit& report = *ctx.units.unit(kReportUnit);
   textio::FreeFormatWriter w(report);
 
   w.begin_record();
@@ -29,7 +44,7 @@ void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring&
   w.put_text(" ring   ******");
   w.end_record();
 
-  if (ring.I1m == kMaxSteps) {
+  if (ring.verdict.lastStepReached) {
     w.begin_record();
     w.put_text("On 20th step error EPS is no received");
     w.end_record();
@@ -65,15 +80,8 @@ void write_ring_reports(const Parameters& par, const RingLoop& loop, const Ring&
   w.put_double(ring.okf1);
   w.end_record();
 
-  textio::FreeFormatWriter summary(*textio::units().unit(kSummaryUnit));
-  summary.begin_record();
-  summary.put_integer(Iring);
-  summary.put_integer(loop.N3);
-  summary.put_double(ring.okf);
-  summary.put_double(par.Ctilt);
-  summary.put_double(ring.Rring);
-  summary.put_double(loop.Mbr);
-  summary.end_record();
+  textio::FreeFormatWriter summary(*ctx.units.unit(kSummaryUnit));
+  write_table_record(summary, Iring, loop.N3, ring.okf, loop.Ctilt, ring.Rring, loop.Mbr);
 }
 
 }  // namespace korvane2

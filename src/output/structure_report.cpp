@@ -1,11 +1,13 @@
 // Closing section of the report file, eleven free-format records on unit 3.
+// Byte-frozen: the texts in quotes are the report's own bytes, misspellings included
+// ("baricentre", "undimensional"); tests and golden runs hold them.
 #include "output/structure_report.hpp"
 
 #include "output/parameter_echo.hpp"
 #include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
+#include "textio/run_context.hpp"
 #include "textio/text12.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 
@@ -26,8 +28,9 @@ void triple_record(textio::FreeFormatWriter& w, const Triple& v) {
 
 }  // namespace
 
-void write_structure_report(const FileNames& names, const Parameters& par, const RingLoop& loop, const Structure& str) {
-  textio::FreeFormatWriter w(*textio::units().unit(kReportUnit));
+void write_structure_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par,
+                            const RingLoop& loop, const Structure& str) {
+  textio::FreeFormatWriter w(*ctx.units.unit(kReportUnit));
   text_record(w, "******  Parameters of all structure   ******");
 
   w.begin_record();
@@ -56,7 +59,7 @@ void write_structure_report(const FileNames& names, const Parameters& par, const
   w.end_record();
 
   w.begin_record();
-  put_parameter_values(w, par, ItabInEcho::kIncluded);
+  put_parameter_values(w, par, ItabInEcho::kIncluded, loop.Ctilt);
   w.end_record();
 }
 

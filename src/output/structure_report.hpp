@@ -3,9 +3,11 @@
 #pragma once
 
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-void write_structure_report(const FileNames& names, const Parameters& par, const RingLoop& loop, const Structure& str);
+void write_structure_report(textio::RunContext& ctx, const FileNames& names, const Parameters& par,
+                            const RingLoop& loop, const Structure& str);
 
 }  // namespace korvane2

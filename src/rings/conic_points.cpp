@@ -2,7 +2,11 @@
 // coefficient, so one evaluation serves every step of the iteration.
 #include "rings/conic_points.hpp"
 
+#include <omp.h>
+
 #include <cmath>
+
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 
@@ -20,29 +24,36 @@ void compute_conic_points(int N3, double Delta, double Qe, double Rper, double V
   c.y.assign(n, 0.0);
   c.vx.assign(n, 0.0);
   c.vy.assign(n, 0.0);
-#pragma omp parallel for schedule(static) if (N3 >= kParallelPoints)
-  for (int k = 1; k <= N3 + 1; ++k) {
-    double theta = static_cast<double>(k - 1) * Delta;
-    double cosT = std::cos(theta);
-    double sinT = std::sin(theta);
-    // Focal equation of the conic: r = Rper / ((Qe + 1) cos theta - Qe).
-    double rk = Rper / ((Qe + 1.0) * cosT - Qe);
-    double a = Qe + 1.0;
-    double b = Rper / rk + Qe;
-    // The radicand is (Qe + 1)^2 sin^2(theta) exactly; below zero only by rounding.
-    double radicand = a * a - b * b;
-    if (radicand < 0.0) radicand = 0.0;
-    // The radial speed is (Qe + 1) sin(theta) Vper: the root gives its size, the signs of
-    // sin(theta) and of Qe + 1 (negative for Ecc < 0) its direction.
-    double vrk = std::sqrt(radicand) * Vper;
-    if (sinT < 0.0) vrk = -vrk;
-    if (a < 0.0) vrk = -vrk;
-    double vtk = (Vper * Rper) / rk;
-    c.x[k] = rk * cosT;
-    c.y[k] = rk * sinT;
-    c.vx[k] = vrk * cosT - vtk * sinT;
-    c.vy[k] = vtk * cosT + vrk * sinT;
+  runtime::WorkerFaults faults;
+#pragma omp parallel if (N3 >= kParallelPoints)
+  {
+    faults.enter(omp_get_thread_num());
+#pragma omp for schedule(static)
+    for (int k = 1; k <= N3 + 1; ++k) {
+      double theta = static_cast<double>(k - 1) * Delta;
+      double cosT = std::cos(theta);
+      double sinT = std::sin(theta);
+      // Focal equation of the conic: r = Rper / ((Qe + 1) cos theta - Qe).
+      double rk = Rper / ((Qe + 1.0) * cosT - Qe);
+      double a = Qe + 1.0;
+      double b = Rper / rk + Qe;
+      // The radicand is (Qe + 1)^2 sin^2(theta) exactly; below zero only by rounding.
+      double radicand = a * a - b * b;
+      if (radicand < 0.0) radicand = 0.0;
+      // The radial speed is (Qe + 1) sin(theta) Vper: the root gives its size, the signs of
+      // sin(theta) and of Qe + 1 (negative for Ecc < 0) its direction.
+      double vrk = std::sqrt(radicand) * Vper;
+      if (sinT < 0.0) vrk = -vrk;
+      if (a < 0.0) vrk = -vrk;
+      double vtk = (Vper * Rper) / rk;
+      c.x[k] = rk * cosT;
+      c.y[k] = rk * sinT;
+      c.vx[k] = vrk * cosT - vtk * sinT;
+      c.vy[k] = vtk * cosT + vrk * sinT;
+    }
+    faults.leave();
   }
+  faults.raise_gathered();
 }
 
 }  // namespace korvane2

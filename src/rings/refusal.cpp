@@ -1,17 +1,17 @@
-// One line on standard error naming the ring and why it cannot be built; the records of
+// The refusal names the ring and why it cannot be built (one line for the diagnostics); the records of
 // the rings before it stay in their files.
 #include "rings/refusal.hpp"
 
-#include <unistd.h>
-
-#include "textio/units.hpp"
+#include "runtime/arithmetic_faults.hpp"
+#include "runtime/run_termination.hpp"
 
 namespace korvane2 {
 
 void refuse_ring(int Iring, const std::string& why) {
-  std::string line = "korvane2: ring " + std::to_string(Iring) + ": " + why + "\n";
-  textio::write_all(STDERR_FILENO, line.data(), line.size());
-  throw textio::RunTermination{textio::kExitUnusableInput};
+  // A body count that came out of an arithmetic fault (0 / 0 for R1 = 0) is that fault,
+  // as a trap on the operation would have stopped the run before the refusal.
+  runtime::check_arithmetic("the quantities (semi-major axis, masses, conic, period)", Iring);
+  throw runtime::RunTermination{runtime::kExitUnusableInput, "korvane2: ring " + std::to_string(Iring) + ": " + why + "\n"};
 }
 
 }  // namespace korvane2

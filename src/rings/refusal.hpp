@@ -6,6 +6,7 @@
 
 namespace korvane2 {
 
+// An arithmetic fault flag raised before is thrown as that fault instead.
 [[noreturn]] void refuse_ring(int Iring, const std::string& why);
 
 }  // namespace korvane2

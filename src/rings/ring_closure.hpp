@@ -1,9 +1,9 @@
-// Whether a ring's construction closed: the iteration must have ended on its tolerance
-// test with a relative change of okf, taken with the magnitude of okf2, within EPS; and
-// a ring that met EPS should have its closing point within 1 % of the spacing of its
-// bodies of the x-z plane.
+// The consequences of a ring's closure: its verdict (iterate_ring) says whether it
+// closed, which this only tells and counts; and a ring that closed should have its
+// closing point within 1 % of the spacing of its bodies of the x-z plane.
 #pragma once
 
+#include "runtime/warning.hpp"
 #include "state/run_state.hpp"
 
 namespace korvane2 {
@@ -22,15 +22,15 @@ struct ClosingTolerance {
   double EPS = 0.0;
   std::int32_t step = 0;  // the step at which that EPS stops the iteration
 };
-ClosingTolerance find_closing_tolerance(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop,
-                                        const Ring& ring, double bound);
+ClosingTolerance find_closing_tolerance(const GlobalQuantities& glob, const RingLoop& loop, const Ring& ring,
+                                        double bound);
 
-// A ring that did not close gets one warning on standard error (the iteration's step
-// count, its last relative change, EPS and the closing point's distance from the x-z
-// plane in units of Rper) and the ring counts in ringsNotClosed. A ring that closed with
-// a seam above seam_bound gets one warning (its seam against the spacing and Rper, and
-// the EPS that closes it); its status is unchanged.
-void check_ring_closure(const Parameters& par, const Constants& con, const GlobalQuantities& glob, const Ring& ring,
-                        int Iring, RingLoop& loop);
+// A ring that did not close gets one warning (the iteration's step count, its last
+// relative change, EPS and the closing point's distance from the x-z plane in units of
+// Rper) and the ring counts in ringsNotClosed. A ring that closed with a seam above
+// seam_bound gets one warning (its seam against the spacing and Rper, and the EPS that
+// closes it); its status is unchanged.
+void check_ring_closure(runtime::Warnings& warnings, const Parameters& par, const Constants& con,
+                        const GlobalQuantities& glob, const Ring& ring, int Iring, RingLoop& loop);
 
 }  // namespace korvane2

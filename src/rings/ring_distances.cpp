@@ -10,6 +10,10 @@
 #include <limits>
 #include <vector>
 
+#include <omp.h>
+
+#include "runtime/arithmetic_faults.hpp"
+
 namespace korvane2 {
 
 namespace {
@@ -57,8 +61,10 @@ ClosestPair sweep(const double* x, const double* y, const double* z, int first, 
   std::sort(order.begin(), order.end(), [x](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a < b); });
 
   ClosestPair result;
+  runtime::WorkerFaults faults;
 #pragma omp parallel
   {
+    faults.enter(omp_get_thread_num());
     ClosestPair best;
 #pragma omp for schedule(static) nowait
     for (int p = 0; p < n; ++p) {
@@ -80,7 +86,9 @@ ClosestPair sweep(const double* x, const double* y, const double* z, int first, 
     }
 #pragma omp critical
     if (best.found) consider(result, best.dist, best.i, best.j);
+    faults.leave();
   }
+  faults.raise_gathered();
   return result;
 }
 

@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "rings/conic_points.hpp"
-#include "textio/free_format_writer.hpp"
-#include "textio/units.hpp"
+#include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
 
@@ -17,16 +16,8 @@ namespace {
 // The single-precision value of 1.05, widened to double.
 constexpr double kFirstStepFactor = 1.0499999523162842;
 
-void report_zero_coefficient(double okf2) {
-  textio::FreeFormatWriter w(textio::units().console());
-  w.begin_record();
-  w.put_text("Error okf2 = ");
-  w.put_double(okf2);
-  w.end_record();
-}
-
 void build_ring_states(const RingLoop& loop, Ring& ring, const ConicPoints& conic, const StepRotation& R, KernelPath path,
-                       textio::ProgressLine* progress) {
+                       runtime::ProgressLine* progress) {
   const int N3 = loop.N3;
   for (RowPair* a : {&ring.Xr, &ring.Yr, &ring.Zr}) a->resize(static_cast<std::size_t>(N3) + 2);
   RingStateRows out{{ring.Xr.row[0].data(), ring.Xr.row[1].data()},
@@ -54,17 +45,24 @@ double secant_coefficient(double okf2, double okf1, double res2, double res1) {
 }
 
 bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const RingLoop& loop, Ring& ring,
-                  KernelPath path, textio::ProgressLine* progress) {
+                  KernelPath path, runtime::ProgressLine* progress) {
   ConicPoints conic;
   compute_conic_points(loop.N3, ring.Delta, glob.Qe, ring.Rper, ring.Vper, conic);
 
   StepRotation R{};
-  ring.endedOnTest = false;
+  IterationVerdict& verdict = ring.verdict;
+  verdict = IterationVerdict{};
+  // Fault flags raised before the iteration are its caller's.
+  const int earlierFaults = fetestexcept(runtime::kArithmeticFaults);
+  auto faulted = [earlierFaults] { return (fetestexcept(runtime::kArithmeticFaults) & ~earlierFaults) != 0; };
   for (int I = 1; I <= kMaxSteps; ++I) {
     ring.I1m = I;
-    R = step_rotation(ring.okf, ring.Delta, par.Ctilt);
+    R = step_rotation(ring.okf, ring.Delta, loop.Ctilt);
     double residual = closing_residual(conic, loop.N3, R);
 
+    // A step that raised an arithmetic fault ends the iteration; the run's checkpoint
+    // after it reports the fault.
+    if (faulted()) return true;
     ring.okf1 = ring.okf2;
     ring.okf2 = ring.okf;
     ring.res1 = ring.res2;
@@ -73,17 +71,22 @@ bool iterate_ring(const Parameters& par, const GlobalQuantities& glob, const Rin
       ring.okf = ring.okf * kFirstStepFactor;
       continue;
     }
-    if (ring.okf2 == 0.0) {
-      report_zero_coefficient(ring.okf2);
-      return false;
-    }
+    if (ring.okf2 == 0.0) return false;
     ring.dokf = relative_change(ring.okf2, ring.okf1);
     if (ring.dokf <= par.EPS) {
-      ring.endedOnTest = true;
+      verdict.endedOnTest = true;
       break;
     }
     ring.okf = secant_coefficient(ring.okf2, ring.okf1, ring.res2, ring.res1);
+    if (faulted()) return true;
   }
+  // The iteration's own test divides by okf2 with its sign, so a negative okf2 passes it
+  // however far the ring is from closing; the ring is closed only when the unsigned change
+  // is within EPS too. okf2 is not zero after a completed iteration.
+  verdict.lastStepReached = ring.I1m == kMaxSteps;
+  verdict.change = std::fabs(ring.okf2 - ring.okf1) / std::fabs(ring.okf2);
+  verdict.closed = verdict.endedOnTest && verdict.change <= par.EPS;
+  verdict.seam = std::fabs(ring.res2) / ring.Rper;
   build_ring_states(loop, ring, conic, R, path, progress);
   return true;
 }

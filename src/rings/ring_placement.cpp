@@ -15,7 +15,7 @@ void grow_structure(const RingLoop& loop, Structure& str) {
 
 void place_ring(const Parameters& par, const RingLoop& loop, const Ring& ring, int Iring, Structure& str) {
   grow_structure(loop, str);
-  str.rings.push_back(PlacedRing{loop.NB - loop.N3 + 1, loop.N3, par.Ctilt, ring.okf, ring.Rring});
+  str.rings.push_back(PlacedRing{loop.NB - loop.N3 + 1, loop.N3, loop.Ctilt, ring.okf, ring.Rring});
   const bool turn = par.Irot != 0 && Iring != 1;
   for (int ib = 1; ib <= loop.N3 + 1; ++ib) {
     if (ib == loop.N3 + 1 && Iring != 1) continue;

@@ -20,6 +20,7 @@ void start_ring_loop(const Parameters& par, const GlobalQuantities& glob, RingLo
   loop.Mint = glob.Mcen;
   loop.Rminn = 1e99;
   loop.Irtb = 1;
+  loop.Ctilt = par.Ctilt;
 }
 
 void start_ring(const Parameters& par, const Constants& con, const GlobalQuantities& glob, int Iring, RingLoop& loop,

@@ -7,6 +7,7 @@
 
 #include "rings/ring_table_records.hpp"
 #include "state/run_state.hpp"
+#include "textio/run_context.hpp"
 
 namespace korvane2 {
 
@@ -23,12 +24,12 @@ struct RingTableValues {
 // An unreadable field is warned about once per table line, a table that ends while a
 // ring reads its records once in the run, and a ring whose reads go on from an
 // unreadable field and give it none of N3, okf and the semi-major axis for itself.
-RingTableValues read_ring_table(const FileNames& names, std::int32_t NRing, int Iring, std::int32_t N3,
-                                RingTableState& table);
+RingTableValues read_ring_table(textio::RunContext& ctx, const FileNames& names, std::int32_t NRing, int Iring,
+                                std::int32_t N3, RingTableState& table);
 
-// The values the table gave into the variables of the same names: the tilt coefficient
+// The values the table gave into the variables of the same names: the tilt in force
 // for this ring and the later ones, the ring number, body count and mass in force, the
 // ring's starting coefficient and semi-major axis.
-void take_ring_table_values(const RingTableValues& values, Parameters& par, RingLoop& loop, Ring& ring);
+void take_ring_table_values(const RingTableValues& values, RingLoop& loop, Ring& ring);
 
 }  // namespace korvane2

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/arithmetic_faults.hpp"
+
 namespace korvane2 {
 
 namespace {
@@ -128,24 +130,33 @@ double closing_residual(const ConicPoints& c, int N3, const StepRotation& R) {
 std::int64_t ring_chain_turns(int N3) { return static_cast<std::int64_t>(N3) * (N3 + 1) / 2; }
 
 void build_ring_chains(const ConicPoints& c, int N3, const StepRotation& R, RingStateRows out, KernelPath path,
-                       textio::ProgressLine* progress) {
+                       runtime::ProgressLine* progress) {
   BlockJob job{&c, N3, R, out};
   const Kernel kernel = kernel_for(path);
   const int blocks = (N3 + kernel.chainsPerBlock - 1) / kernel.chainsPerBlock;
   // Longest chains first, handed out one block at a time, so both cores finish together;
   // a ring of one block keeps to the calling thread.
-#pragma omp parallel for schedule(dynamic, 1) if (blocks > 1)
-  for (int i = 0; i < blocks; ++i) {
-    const int block = blocks - 1 - i;
-    const int c0 = 3 + block * kernel.chainsPerBlock;
-    kernel.run(job, c0);
-    if (!progress) continue;
-    // Column c takes c - 2 turns.
-    const int c1 = std::min(c0 + kernel.chainsPerBlock - 1, N3 + 2);
-    progress->advance(static_cast<std::int64_t>(c1 - c0 + 1) * (c0 + c1 - 4) / 2);
-    // The main thread draws the line, between blocks, never inside a write of a file.
-    if (omp_get_thread_num() == 0) progress->show_if_due();
+  runtime::WorkerFaults faults;
+#pragma omp parallel if (blocks > 1)
+  {
+    faults.enter(omp_get_thread_num());
+#pragma omp for schedule(dynamic, 1)
+    for (int i = 0; i < blocks; ++i) {
+      // Once the caller asked to stop, the blocks left are skipped.
+      if (progress && progress->cancelled()) continue;
+      const int block = blocks - 1 - i;
+      const int c0 = 3 + block * kernel.chainsPerBlock;
+      kernel.run(job, c0);
+      if (!progress) continue;
+      // Column c takes c - 2 turns.
+      const int c1 = std::min(c0 + kernel.chainsPerBlock - 1, N3 + 2);
+      progress->advance(static_cast<std::int64_t>(c1 - c0 + 1) * (c0 + c1 - 4) / 2);
+      // The main thread draws the line, between blocks, never inside a write of a file.
+      if (omp_get_thread_num() == 0) progress->show_if_due();
+    }
+    faults.leave();
   }
+  faults.raise_gathered();
 }
 
 }  // namespace korvane2

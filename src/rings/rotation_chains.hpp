@@ -8,7 +8,7 @@
 
 #include "rings/conic_points.hpp"
 #include "rings/step_rotation.hpp"
-#include "textio/progress_line.hpp"
+#include "runtime/progress_line.hpp"
 
 namespace korvane2 {
 
@@ -32,8 +32,9 @@ struct RingStateRows {
 std::int64_t ring_chain_turns(int N3);
 
 // Columns 3..N3+2: conic point c-1 turned c-2 times in succession, both rows. Each turn
-// counts one unit of `progress`, if given.
+// counts one unit of `progress`, if given; once its caller asks to stop, the chains not
+// yet built are skipped (the rows are then incomplete).
 void build_ring_chains(const ConicPoints& c, int N3, const StepRotation& R, RingStateRows out,
-                       KernelPath path = KernelPath::kAuto, textio::ProgressLine* progress = nullptr);
+                       KernelPath path = KernelPath::kAuto, runtime::ProgressLine* progress = nullptr);
 
 }  // namespace korvane2

@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "runtime/arithmetic_faults.hpp"
+#include "runtime/warning.hpp"
 #include "structure/body_pairs.hpp"
-#include "textio/warning.hpp"
 
 namespace korvane2 {
 
@@ -25,7 +26,7 @@ int ring_of(const Structure& str, int j) {
   return 0;
 }
 
-std::string real(double v) { return textio::warning_number(v, 6); }
+std::string real(double v) { return runtime::warning_number(v, 6); }
 
 }  // namespace
 
@@ -54,19 +55,21 @@ std::string same_place_cause(const Parameters& par, const Structure& str, int i,
   return "bodies of " + ringA + " and " + ringB + " meet: change the semi-major axis, okf0 or Ctilt of one of them";
 }
 
-void warn_about_structure(const Parameters& par, const RingLoop& loop, Structure& str) {
-  using textio::warning_number;
+void warn_about_structure(runtime::Warnings& warnings, const Parameters& par, const RingLoop& loop, Structure& str) {
+  using runtime::warning_number;
   const BodyPlaces bodies{str.Xs, str.Mb, str.Rad, loop.NB};
 
   const BodyPairs same = find_same_place_pairs(bodies);
+  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
+  // Distances that met an arithmetic fault are not told about.
+  runtime::check_arithmetic("the search for bodies at the same place or overlapping", 0);
   str.samePlacePairs = same.count;
   if (same.count > 0)
-    textio::warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
+    warnings.warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
                  " of bodies at the same place (apart by at most " + warning_number(kSamePlace) +
                  " of their distance from the barycentre), for instance " + bodies_text(same) + " at distance " +
                  warning_number(same.distance) + ": " + same_place_cause(par, str, same.i, same.j));
 
-  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
   if (overlaps.count > 0) {
     const std::string count = overlaps.count > kOverlapCountLimit
                                   ? "more than " + std::to_string(kOverlapCountLimit) + " pairs"
@@ -80,7 +83,7 @@ void warn_about_structure(const Parameters& par, const RingLoop& loop, Structure
                "the others raise the density Rho (line 15) or spread the bodies further apart";
     else
       advice = "raise the density Rho (line 15) or spread the bodies further apart";
-    textio::warn(count + " of bodies closer than the sum of their radii, the closest found " + bodies_text(overlaps) +
+    warnings.warn(count + " of bodies closer than the sum of their radii, the closest found " + bodies_text(overlaps) +
                  " at distance " + warning_number(overlaps.distance) + " with radii adding up to " +
                  warning_number(str.Rad[overlaps.i] + str.Rad[overlaps.j]) + " (length units of the file); " + advice);
   }

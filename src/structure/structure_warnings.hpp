@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/warning.hpp"
 #include "state/run_state.hpp"
 
 namespace korvane2 {
@@ -19,6 +20,6 @@ std::string same_place_cause(const Parameters& par, const Structure& str, int i,
 // One warning for bodies at the same place (their count goes to samePlacePairs), naming
 // the cause of the pair it shows, and one for overlapping bodies, whose advice leaves out
 // the density when the pairs at the same place are all there is; no file is changed.
-void warn_about_structure(const Parameters& par, const RingLoop& loop, Structure& str);
+void warn_about_structure(runtime::Warnings& warnings, const Parameters& par, const RingLoop& loop, Structure& str);
 
 }  // namespace korvane2

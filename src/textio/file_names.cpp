@@ -1,13 +1,11 @@
-// File identities by the file system's own resolution: readlink for the last component,
-// stat for an existing file, realpath for the folder of a file still to be created.
+// File identities by the file system's own resolution, within the run's file store:
+// readlink for the last component, stat for an existing file, realpath for the folder of
+// a file still to be created.
 #include "textio/file_names.hpp"
 
-#include <limits.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace korvane2::textio {
 
@@ -23,33 +21,31 @@ std::string folder_of(const std::string& name) {
 
 }  // namespace
 
-std::string follow_links(const std::string& name) {
+std::string follow_links(const FileStore& files, const std::string& name) {
   std::string current = name;
   for (int hop = 0; hop < kMaxLinks; ++hop) {
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
-    if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) break;
-    const std::string link(target, static_cast<std::size_t>(n));
+    const std::optional<std::string> target = files.readlink(current);
+    if (!target) break;
+    const std::string& link = *target;
     current = link[0] == '/' ? link : folder_of(current) + link;
   }
   return current;
 }
 
-FileIdentity identify_file(const std::string& name) {
+FileIdentity identify_file(const FileStore& files, const std::string& name) {
   FileIdentity id;
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0) {
+  if (files.stat(name, st) == 0) {
     id.exists = true;
     id.regular = S_ISREG(st.st_mode);
     id.dev = st.st_dev;
     id.ino = st.st_ino;
     return id;
   }
-  const std::string target = follow_links(name);
+  const std::string target = follow_links(files, name);
   const std::string folder = folder_of(target);
-  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-  id.path = real ? std::string(real) + "/" + target.substr(folder.size()) : target;
-  std::free(real);
+  const std::optional<std::string> real = files.real_folder(folder);
+  id.path = real ? *real + "/" + target.substr(folder.size()) : target;
   return id;
 }
 

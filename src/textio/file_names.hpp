@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_store.hpp"
+
 namespace korvane2::textio {
 
 // The name with the symbolic links of its last component followed as far as they lead;
 // a link to a file that does not exist gives the name the file would be created under.
-std::string follow_links(const std::string& name);
+std::string follow_links(const FileStore& files, const std::string& name);
 
 // The file a name denotes: device and inode of an existing file (symbolic links
 // followed), otherwise the absolute path at which opening it would create it; and
@@ -26,7 +28,7 @@ struct FileIdentity {
   std::string path;
 };
 
-FileIdentity identify_file(const std::string& name);
+FileIdentity identify_file(const FileStore& files, const std::string& name);
 
 // True when both names reach one file, or both would create the same one.
 bool same_file(const FileIdentity& a, const FileIdentity& b);

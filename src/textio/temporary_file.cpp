@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace korvane2::textio {
 
@@ -15,13 +14,13 @@ std::string temporary_name(const std::string& target) {
   return target.substr(0, folder) + "." + target.substr(folder) + ".XXXXXX";
 }
 
-int create_temporary_file(std::string& temporary, const std::string& target) {
-  int fd = ::mkstemp(temporary.data());
+int create_temporary_file(const FileStore& files, std::string& temporary, const std::string& target) {
+  int fd = files.make_temporary(temporary);
   if (fd < 0 && errno == ENAMETOOLONG) {
     const std::size_t slash = temporary.rfind('/');
     const std::size_t folder = slash == std::string::npos ? 0 : slash + 1;
     temporary = temporary.substr(0, folder) + ".korvane2.XXXXXX";
-    fd = ::mkstemp(temporary.data());
+    fd = files.make_temporary(temporary);
   }
   if (fd < 0) {
     const int error = errno;
@@ -29,9 +28,10 @@ int create_temporary_file(std::string& temporary, const std::string& target) {
     errno = error;
     return -1;
   }
+  if (files.in_memory()) return fd;
   struct stat st;
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (files.stat(target, st) == 0) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -13,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/interrupt_hold.hpp"
+#include "runtime/output_channel.hpp"
+#include "runtime/run_signals.hpp"
+#include "runtime/run_termination.hpp"
+#include "runtime/warning.hpp"
 #include "textio/char_source.hpp"
+#include "textio/file_store.hpp"
 #include "textio/line_sink.hpp"
-#include "textio/run_termination.hpp"
 
 namespace korvane2::textio {
 
@@ -45,13 +50,15 @@ struct Replacement {
 // What became of the file opened for an atomic replacement (the initial-data file).
 enum class ReplacedFile { kNotWritten, kWritten, kOverwrittenIncomplete, kIncomplete };
 
+class UnitTable;
+
 // One connected unit: a file open for reading (as a CharSource) or writing (as a
 // LineSink, each line followed by CR LF).
 class Unit final : public CharSource, public LineSink {
  public:
   static constexpr std::size_t kBufferSize = 1 << 18;
 
-  Unit(int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement = {});
+  Unit(UnitTable& table, int number, std::string name, int fd, dev_t dev, ino_t ino, Replacement replacement = {});
   ~Unit() override;
 
   int number() const { return number_; }
@@ -86,6 +93,7 @@ class Unit final : public CharSource, public LineSink {
   long refill(char* buf, std::size_t cap) override;
 
  private:
+  UnitTable& table_;
   int number_;
   std::string name_;
   int fd_;
@@ -98,26 +106,43 @@ class Unit final : public CharSource, public LineSink {
   Replacement replacement_;
 };
 
-// The console (standard output): each line shown from its second column; CR LF is
-// written before every line but the first, and at the end of the run if a line is open.
+// The console (standard output for korvane2): each line shown from its second column;
+// CR LF is written before every line but the first, and at the end of the run if a line
+// is open.
 class Console final : public LineSink {
  public:
+  Console(runtime::OutputChannel& out, runtime::UnitGate& gate) : out_(out), gate_(gate) {}
   void put_line(std::string_view line) override;
   // Ends the open line, if any, with CR LF.
   void end_line();
   bool line_open() const { return lineOpen_; }
+  runtime::OutputChannel& channel() const { return out_; }
 
  private:
+  runtime::OutputChannel& out_;
+  runtime::UnitGate& gate_;
   bool lineOpen_ = false;
 };
 
-class UnitTable {
+// The units of one run: its files in `files`, its console, the run-time failure reports
+// and refusals on `diagnostics`, the command-line arguments that blank file names take in
+// turn, and the console question answered from `questionInput` (-1: no one to ask).
+class UnitTable final : public runtime::SignalledUnits {
  public:
   static constexpr int kMaxUnit = 9;
 
-  // Starts a run: the command-line arguments that blank file names take in turn, and no
-  // file replaced yet.
-  void set_arguments(std::vector<std::string> args);
+  UnitTable(const FileStore& files, runtime::OutputChannel& console, runtime::OutputChannel& diagnostics,
+            runtime::Warnings& warnings,
+            std::vector<std::string> arguments, int questionInput);
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  const FileStore& files() const { return files_; }
+  // The command-line arguments that blank file names take in turn.
+  const std::vector<std::string>& arguments() const { return args_; }
+  runtime::OutputChannel& diagnostics() const override { return diagnostics_; }
+  // The gate that every change of a unit holds.
+  runtime::UnitGate& gate() const override { return gate_; }
 
   // Trims a 12-character name. A blank name takes the next command-line argument, then
   // the console question (repeated until a non-blank line); the end of standard input
@@ -158,11 +183,11 @@ class UnitTable {
   // For the signal handlers: writes out every buffer (only with `writePending`: no unit
   // is being changed), closes every file and removes every temporary file, with system
   // calls only.
-  void emergency_flush(bool writePending) const;
+  void emergency_flush(bool writePending) const override;
 
   // What became of the file opened for an atomic replacement in this run, as the end of
   // a sentence ("the initial-data file was written").
-  const char* replaced_file_outcome() const;
+  const char* replaced_file_outcome() const override;
   void note_replaced_file(ReplacedFile state) { replaced_ = state; }
 
  private:
@@ -170,20 +195,19 @@ class UnitTable {
   // after a warning.
   int open_in_place(int unit, const std::string& name);
 
+  const FileStore& files_;
+  runtime::OutputChannel& diagnostics_;
+  runtime::Warnings& warnings_;
+  mutable runtime::UnitGate gate_;
   std::unique_ptr<Unit> units_[kMaxUnit + 1];
   Console console_;
   std::vector<std::string> args_;
   std::size_t nextArg_ = 0;
+  int questionInput_;
   std::atomic<ReplacedFile> replaced_{ReplacedFile::kNotWritten};
 };
 
-// The one unit table of the run.
-UnitTable& units();
-
 // Leading and trailing blanks removed.
 std::string trim_name(std::string_view name);
-
-// Writes all bytes to a descriptor with write(2) only (safe in a signal handler).
-bool write_all(int fd, const char* data, std::size_t size);
 
 }  // namespace korvane2::textio

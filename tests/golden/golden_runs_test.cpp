@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden_runs.hpp"
 #include "support/program_run.hpp"
 #include "support/text_files.hpp"
 
@@ -16,34 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRuns = KORVANE2_GOLDEN_RUNS;
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
-// What standard error holds, in the words of the expected/stderr files: a refusal is one
-// line of the program's own, after any warnings.
-std::string kind_of_stderr(const std::string& err) {
-  if (err.empty()) return "empty";
-  if (err.rfind("\r\nrun-time error ", 0) == 0) return "report";
-  const std::vector<std::string> lines = lines_of(err);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k].rfind("korvane2: warning: ", 0) == 0) continue;
-    if (k + 1 == lines.size() && lines[k].rfind("korvane2: ", 0) == 0) return "refusal";
-    return "other: " + lines[k];
-  }
-  return "warning";
-}
-
-std::vector<std::string> run_names() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kRuns))
-    if (e.is_directory()) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+const fs::path kRuns = golden_runs_folder();
 
 const char* const kInputs[] = {"Korvane2.dat", "rngtbinp.dat"};
 
@@ -63,7 +37,7 @@ TEST_P(GoldenRun, LeavesExactlyTheExpectedBytes) {
   const ProgramResult r = run_korvane2(dir, options);
 
   EXPECT_EQ(r.status, std::stoi(read_file(expected / "status"))) << r.err;
-  EXPECT_EQ(kind_of_stderr(r.err), trimmed(read_file(expected / "stderr"))) << r.err;
+  EXPECT_EQ(kind_of_stderr(r.err), expected_stderr_kind(GetParam())) << r.err;
   EXPECT_EQ(first_difference(r.out, read_file(expected / "stdout")), "identical") << "standard output";
   for (const auto& e : fs::directory_iterator(expected)) {
     const std::string name = e.path().filename().string();
@@ -76,7 +50,7 @@ TEST_P(GoldenRun, LeavesExactlyTheExpectedBytes) {
   EXPECT_EQ(dir.entries(), wantEntries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, GoldenRun, ::testing::ValuesIn(run_names()),
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenRun, ::testing::ValuesIn(golden_run_names()),
                          [](const ::testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
 
 }  // namespace

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "support/case_name.hpp"
 #include "support/literal_ring.hpp"
 #include "support/structure_setup.hpp"
 #include "support/thread_count_guard.hpp"
 #include "rings/ring_iteration.hpp"
 #include "rings/ring_quantities.hpp"
-#include "textio/units.hpp"
 
 namespace korvane2 {
 namespace {
@@ -257,17 +256,51 @@ TEST_P(RingIterationOutcome, NegativeToleranceRunsAll20Steps) {
 }
 
 TEST_P(RingIterationOutcome, ZeroStartingCoefficientIsAnIterationStop) {
-  ::testing::internal::CaptureStdout();
   Outcome o = run({"", 12, 0.1, 0.3, 0.0, 1e-10});
-  textio::units().console().end_line();
-  std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(o.completed);
   EXPECT_EQ(o.I1m, 2);
   EXPECT_EQ(o.okf2, 0.0);
-  if (!GetParam()) {
-    EXPECT_NE(console.find("Error okf2 = "), std::string::npos) << console;
+}
+
+// The one closure rule: closed when the iteration ended on its own test and the unsigned
+// relative change |okf2 - okf1| / |okf2| is within EPS; the report's note about the last
+// step and the warning read this verdict.
+struct VerdictCase {
+  RingCase ring;
+  bool endedOnTest, lastStepReached, closed;
+};
+
+class IterationVerdictRule : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(IterationVerdictRule, ClosedOnlyOnTheTestWithAnUnsignedChangeWithinEPS) {
+  const VerdictCase& c = GetParam();
+  RunState s = prepare_ring(c.ring);
+  ASSERT_TRUE(iterate_ring(s.par, s.glob, s.loop, s.ring));
+  const IterationVerdict& v = s.ring.verdict;
+  EXPECT_EQ(v.endedOnTest, c.endedOnTest);
+  EXPECT_EQ(v.lastStepReached, c.lastStepReached);
+  EXPECT_EQ(v.closed, c.closed);
+  EXPECT_EQ(v.closed, v.change <= c.ring.EPS && c.endedOnTest);
+  // A ring that closed to 1e-10 in okf comes back to the x-z plane to far better than
+  // its size.
+  if (c.closed && c.ring.EPS <= 1e-10) {
+    EXPECT_LT(v.seam, 1e-6);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, IterationVerdictRule,
+    ::testing::Values(
+        // Converges at step 6 to okf = 0.9549...
+        VerdictCase{{"TiltedConverges", 12, 0.1, 0.3, 0.9, 1e-10}, true, false, true},
+        // The secant step reaches okf2 = -0.048: the signed test passes at step 3, the
+        // unsigned change is about 16.
+        VerdictCase{{"NegativeSecantValue", 12, 0.1, 0.0, 0.7, 1e-10}, true, false, false},
+        // A negative tolerance never holds: all 20 steps.
+        VerdictCase{{"NegativeTolerance", 3, 0.1, 1.0, 0.5, -1.0}, false, true, false},
+        // Step 2's change (1.05f - 1) / 1.05f = 0.0476190 is within 0.0476191.
+        VerdictCase{{"ClosesAtStep2", 12, 0.1, 0.3, 1.0, 0.0476191}, true, false, true}),
+    [](const ::testing::TestParamInfo<VerdictCase>& testCase) { return std::string(testCase.param.ring.name); });
 
 INSTANTIATE_TEST_SUITE_P(RingIterationBoth, RingIterationOutcome, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& testCase) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "rings/ring_iteration.hpp"
 #include "rings/ring_placement.hpp"
 #include "rings/ring_quantities.hpp"

@@ -31,7 +31,7 @@ void expect_replay_matches_rereading(const std::string& table, int NRing) {
   literal::RingTableRereading judge(table);
   RunState s;
   literal::TableVariables v;
-  s.par.Ctilt = v.Ctilt = 0.3;
+  s.loop.Ctilt = v.Ctilt = 0.3;
   s.loop.Mbr = v.Mbr = 1.5e26;
   bool unitOpen = false;
   for (int Iring = 1; Iring <= NRing; ++Iring) {
@@ -40,13 +40,13 @@ void expect_replay_matches_rereading(const std::string& table, int NRing) {
     s.ring.okf = v.okf = 0.5 + Iring;
     s.ring.Rring = v.Rring = 1.0e11 * Iring;
     const TableReads reads = records.replay(unitOpen, Iring, s.loop.N3);
-    take_ring_table_values({reads.values, reads.N3FromTable}, s.par, s.loop, s.ring);
+    take_ring_table_values({reads.values, reads.N3FromTable}, s.loop, s.ring);
     const literal::TableReadsResult want = judge.read_ring(Iring, v);
 
     EXPECT_EQ(s.loop.Irtb, v.Irtb);
     EXPECT_EQ(s.loop.N3, v.N3);
     EXPECT_EQ(bits(s.ring.okf), bits(v.okf)) << s.ring.okf << " vs " << v.okf;
-    EXPECT_EQ(bits(s.par.Ctilt), bits(v.Ctilt)) << s.par.Ctilt << " vs " << v.Ctilt;
+    EXPECT_EQ(bits(s.loop.Ctilt), bits(v.Ctilt)) << s.loop.Ctilt << " vs " << v.Ctilt;
     EXPECT_EQ(bits(s.ring.Rring), bits(v.Rring)) << s.ring.Rring << " vs " << v.Rring;
     EXPECT_EQ(bits(s.loop.Mbr), bits(v.Mbr)) << s.loop.Mbr << " vs " << v.Mbr;
     EXPECT_EQ(s.ring.ringN3FromTable, v.N3FromTable);

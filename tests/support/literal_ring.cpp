@@ -23,7 +23,7 @@ RingIterationInput iteration_input(const RunState& s) {
   in.Qe = s.glob.Qe;
   in.Rper = s.ring.Rper;
   in.Vper = s.ring.Vper;
-  in.Ctilt = s.par.Ctilt;
+  in.Ctilt = s.loop.Ctilt;
   in.EPS = s.par.EPS;
   in.okf = s.ring.okf;
   in.okf1 = s.ring.okf1;

@@ -1,7 +1,7 @@
 // Run-state records prepared for direct calls of the ring and structure phases.
 #include "support/structure_setup.hpp"
 
-#include "driver/parameters.hpp"
+#include "parameters/parameters.hpp"
 #include "rings/ring_quantities.hpp"
 
 namespace korvane2::testing {

@@ -1,6 +1,6 @@
 // The layer check of the sources (tools/check-layers.sh): on the program's own tree, and
 // on small trees of one source file that includes one header, each allowed or not by
-// the layers textio <- state <- rings, structure, output <- driver <- examine.
+// the layers runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver <- examine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"structure", "#include <rings/anything.hpp>", true},
                       LayerCase{"driver", "#include \"output/report_files.hpp\"", true},
                       LayerCase{"driver", "#include \"examine/examiner.hpp\"", false},
-                      LayerCase{"examine", "#include \"driver/parameters.hpp\"", true}));
+                      LayerCase{"examine", "#include \"parameters/parameters.hpp\"", true},
+                      LayerCase{"textio", "#include \"runtime/warning.hpp\"", true},
+                      LayerCase{"runtime", "#include \"textio/units.hpp\"", false},
+                      LayerCase{"parameters", "#include \"output/parameter_echo.hpp\"", false},
+                      LayerCase{"library", "#include \"parameters/parameters.hpp\"", true},
+                      LayerCase{"library", "#include \"driver/run.hpp\"", false}));
 
 // A folder the layers do not name fails until it is given its place.
 TEST(CheckLayers, AFolderInNoLayerFails) {
