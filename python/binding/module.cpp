@@ -1,0 +1,101 @@
+// The binding _korvane2 over the core: the parameters, one build, and the initial-data
+// reader. A build runs on a thread of its own with the GIL released; the calling thread
+// waits for it and looks for Python's signals meanwhile, so that Ctrl-C sets the build's
+// cancellation flag and the build ends at its next check.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "examine/initial_data_reader.hpp"
+#include "library/structure_run.hpp"
+#include "parameter_values.hpp"
+#include "run_values.hpp"
+
+namespace py = pybind11;
+
+namespace korvane2::python {
+
+namespace {
+
+// How often the waiting thread looks for a signal.
+constexpr auto kSignalPoll = std::chrono::milliseconds(50);
+
+py::dict read_parameter_bytes(const std::string& bytes) {
+  ParameterFileReading reading = read_parameter_file(bytes);
+  py::dict d;
+  d["values"] = parameter_dict(reading.par);
+  d["warnings"] = reading.warnings;
+  d["failure"] = reading.failure;
+  return d;
+}
+
+std::vector<RingTableRecord> table_records(const py::list& rows) {
+  std::vector<RingTableRecord> records;
+  for (const py::handle row : rows) {
+    const py::sequence r = py::reinterpret_borrow<py::sequence>(row);
+    if (r.size() != 6) throw py::value_error("a ring-table record holds six values: Irtb, N3, okf, Ctilt, Rring, Mbr");
+    records.push_back({py::cast<std::int32_t>(r[0]), py::cast<std::int32_t>(r[1]), py::cast<double>(r[2]),
+                       py::cast<double>(r[3]), py::cast<double>(r[4]), py::cast<double>(r[5])});
+  }
+  return records;
+}
+
+// Builds the structure of `parameters` (a dict of the eighteen values) with the ring
+// table given as the bytes of a file, or as records, or none.
+py::dict build(const py::dict& parameters, const py::object& tableBytes, const py::object& tableRows) {
+  RunRequest request;
+  request.parameters = parameters_of(parameters);
+  if (!tableBytes.is_none()) request.ringTableFile = py::cast<std::string>(tableBytes);
+  if (!tableRows.is_none()) request.ringTableRecords = table_records(tableRows);
+  std::atomic<bool> cancel{false};
+  request.cancel = &cancel;
+
+  std::packaged_task<RunOutcome()> task([&request] { return build_structure(request); });
+  std::future<RunOutcome> result = task.get_future();
+  std::optional<py::error_already_set> interrupted;
+  {
+    py::gil_scoped_release released;
+    std::thread worker(std::move(task));
+    while (result.wait_for(kSignalPoll) != std::future_status::ready) {
+      if (interrupted) continue;
+      py::gil_scoped_acquire held;
+      if (PyErr_CheckSignals() != 0) {
+        interrupted.emplace();  // takes the pending exception (KeyboardInterrupt)
+        cancel = true;
+      }
+    }
+    worker.join();
+  }
+  RunOutcome outcome = result.get();
+  if (interrupted) throw std::move(*interrupted);
+  return outcome_dict(outcome);
+}
+
+py::dict read_initial_data(const std::string& bytes) {
+  examine::InitialData data;
+  if (const std::optional<examine::ReadFailure> failure = examine::read_initial_data(bytes, data))
+    throw py::value_error(failure->text());
+  return initial_data_dict(data);
+}
+
+}  // namespace
+
+}  // namespace korvane2::python
+
+PYBIND11_MODULE(_korvane2, m) {
+  using namespace korvane2::python;
+  m.doc() = "The core of korvane2: parameters, one build as values, the initial-data reader";
+  m.def("read_parameter_bytes", &read_parameter_bytes, py::arg("bytes"),
+        "The parameters of a parameter file's bytes: {values, warnings, failure}");
+  m.def("build", &build, py::arg("parameters"), py::arg("table_bytes") = py::none(),
+        py::arg("table_rows") = py::none(), "One build as a dict; the GIL is released while it runs");
+  m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
+        "An initial-data file's bytes read back: {header, trailer, bodies}");
+}
