@@ -67,4 +67,8 @@ def sweep(base, grid, client=None, ring_table=None):
     table = pd.DataFrame(rows)
     ring_columns = [c for c in table.columns if c not in columns]
     ring_columns.sort(key=lambda c: (int(c.rsplit("_", 1)[1]), ["okf", "steps", "closed", "seam"].index(c.rsplit("_", 1)[0])))
-    return table.reindex(columns=columns + ring_columns)
+    table = table.reindex(columns=columns + ring_columns)
+    for column in ring_columns:
+        if column.startswith("steps_"):
+            table[column] = table[column].astype("Int64")  # empty where the run built no such ring
+    return table
