@@ -4,7 +4,9 @@
 #   bash tools/install-deps.sh [--fuzz] [--bench]
 #
 # Without an option: the build, the tests and the picture tests (cmake, g++, make,
-# GoogleTest, zlib, rsvg-convert, and chromium, the browser that opens the --html page).
+# GoogleTest, zlib, rsvg-convert, chromium, the browser that opens the --html page, and
+# for the Python module korvane2 pybind11, numpy, pandas, dask.distributed, pytest and
+# matplotlib of Debian's /usr/bin/python3).
 # With --fuzz also what the fuzz preset needs (clang, its sanitizer runtime and its
 # OpenMP); with --bench what the bench preset needs (Google Benchmark). As root the
 # missing packages are installed with apt-get; otherwise the one apt-get line to run is
@@ -13,7 +15,8 @@
 # is checked.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin chromium)
+packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin chromium
+  pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-distributed python3-pytest python3-matplotlib)
 for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev libomp-dev) ;;

@@ -14,6 +14,7 @@ def draw_map(table, x, y, path):
     import matplotlib
 
     matplotlib.use("Agg")
+    matplotlib.rcParams["svg.hashsalt"] = "korvane2"  # the same SVG bytes every time
     import matplotlib.pyplot as plt
     from matplotlib.colors import BoundaryNorm, ListedColormap
 
