@@ -23,7 +23,8 @@ def sweep_axis(text):
         raise argparse.ArgumentTypeError(f"{text!r}: {e}") from None
     if count < 1:
         raise argparse.ArgumentTypeError(f"{text!r}: COUNT must be at least 1")
-    values = np.linspace(start, stop, count)
+    # Twelve significant digits: 0.05, not linspace's 0.049999999999999996.
+    values = [float(f"{v:.12g}") for v in np.linspace(start, stop, count)]
     if name in ("NRing", "N30", "Irot", "Itab", "Ntail"):
         return name, [int(round(v)) for v in values]
     if name == "fnIni":

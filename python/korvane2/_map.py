@@ -1,5 +1,5 @@
 """The map of a sweep's outcome over two swept parameters: the status of every run and
-the root okf its first ring found, as an SVG or PNG picture (matplotlib)."""
+the root okf its first ring found where it closed, as an SVG or PNG picture (matplotlib)."""
 
 import numpy as np
 
@@ -22,8 +22,13 @@ def draw_map(table, x, y, path):
     xs = np.sort(first[x].unique())
     ys = np.sort(first[y].unique())
     status = first.pivot(index=y, columns=x, values="status").reindex(index=ys, columns=xs)
-    okf = (first.pivot(index=y, columns=x, values="okf_1").reindex(index=ys, columns=xs)
-           if "okf_1" in first else status * np.nan)
+    # The root only where ring 1 closed: elsewhere okf is wherever the iteration stopped.
+    if "okf_1" in first:
+        closed = first["closed_1"].eq(True)
+        first = first.assign(root=first["okf_1"].where(closed))
+        okf = first.pivot(index=y, columns=x, values="root").reindex(index=ys, columns=xs)
+    else:
+        okf = status * np.nan
 
     statuses = sorted(STATUS_COLOURS)
     cmap = ListedColormap([STATUS_COLOURS[s] for s in statuses])
@@ -34,7 +39,7 @@ def draw_map(table, x, y, path):
     bar = fig.colorbar(image, ax=left, ticks=statuses)
     bar.ax.set_yticklabels(["0 complete", "1 failure", "2 refused", "3 okf2 = 0", "4 not closed"])
     image = right.pcolormesh(xs, ys, okf.to_numpy(dtype=float), cmap="viridis", shading="nearest")
-    right.set_title("okf of ring 1 (the root found)")
+    right.set_title("okf of ring 1 where it closed (the root found)")
     fig.colorbar(image, ax=right)
     for ax in (left, right):
         ax.set_xlabel(x)
