@@ -1,9 +1,11 @@
 // The binding _korvane2 over the core: the parameters, one build, and the initial-data
-// reader. A build runs on a thread of its own with the GIL released; the calling thread
-// waits for it and looks for Python's signals meanwhile, so that Ctrl-C sets the build's
-// cancellation flag and the build ends at its next check.
+// reader. A build releases the GIL. Called from Python's main thread it runs on a thread
+// of its own while the main thread looks for Python's signals, so that Ctrl-C sets the
+// build's cancellation flag and the build ends at its next check; on any other thread
+// (the workers of a sweep), where no signal is seen, it runs on the calling thread.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <omp.h>
 
 #include <atomic>
 #include <chrono>
@@ -48,8 +50,11 @@ std::vector<RingTableRecord> table_records(const py::list& rows) {
 }
 
 // Builds the structure of `parameters` (a dict of the eighteen values) with the ring
-// table given as the bytes of a file, or as records, or none.
-py::dict build(const py::dict& parameters, const py::object& tableBytes, const py::object& tableRows) {
+// table given as the bytes of a file, or as records, or none, with `threads` threads
+// for the parallel regions (0: as many as OpenMP gives). The result is the same for any
+// count.
+py::dict build(const py::dict& parameters, const py::object& tableBytes, const py::object& tableRows,
+               int threads, bool interruptible) {
   RunRequest request;
   request.parameters = parameters_of(parameters);
   if (!tableBytes.is_none()) request.ringTableFile = py::cast<std::string>(tableBytes);
@@ -57,8 +62,18 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
   std::atomic<bool> cancel{false};
   request.cancel = &cancel;
 
-  std::packaged_task<RunOutcome()> task([&request] { return build_structure(request); });
+  std::packaged_task<RunOutcome()> task([&request, threads] {
+    if (threads > 0) omp_set_num_threads(threads);
+    return build_structure(request);
+  });
   std::future<RunOutcome> result = task.get_future();
+  if (!interruptible) {
+    {
+      py::gil_scoped_release released;
+      task();
+    }
+    return outcome_dict(result.get());
+  }
   std::optional<py::error_already_set> interrupted;
   {
     py::gil_scoped_release released;
@@ -95,7 +110,8 @@ PYBIND11_MODULE(_korvane2, m) {
   m.def("read_parameter_bytes", &read_parameter_bytes, py::arg("bytes"),
         "The parameters of a parameter file's bytes: {values, warnings, failure}");
   m.def("build", &build, py::arg("parameters"), py::arg("table_bytes") = py::none(),
-        py::arg("table_rows") = py::none(), "One build as a dict; the GIL is released while it runs");
+        py::arg("table_rows") = py::none(), py::arg("threads") = 0, py::arg("interruptible") = true,
+        "One build as a dict; the GIL is released while it runs");
   m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
         "An initial-data file's bytes read back: {header, trailer, bodies}");
 }

@@ -8,6 +8,7 @@ and sweep its parameters, on one machine or a dask.distributed cluster.
 """
 
 import os
+import threading
 import warnings as _warnings
 from dataclasses import dataclass
 
@@ -127,7 +128,9 @@ def _raise_error(error):
 
 def _build_values(parameters, ring_table=None):
     table_bytes, table_rows = _table_arguments(ring_table)
-    return _korvane2.build(parameters.as_dict(), table_bytes, table_rows)
+    # Ctrl-C reaches Python's main thread only: a build there watches for it.
+    interruptible = threading.current_thread() is threading.main_thread()
+    return _korvane2.build(parameters.as_dict(), table_bytes, table_rows, interruptible=interruptible)
 
 
 def build(parameters, ring_table=None):

@@ -21,12 +21,13 @@ def grid_points(grid):
     return [dict(zip(names, values)) for values in itertools.product(*(list(grid[n]) for n in names))]
 
 
-def run_point(base_values, point, ring_table=None):
+def run_point(base_values, point, ring_table=None, threads=0):
     """The row of one run: the swept values, the status, the count of warnings, the error
-    text if any, and per ring i its okf, steps, closed and seam (columns okf_1, ...)."""
+    text if any, and per ring i its okf, steps, closed and seam (columns okf_1, ...).
+    `threads` is the count of threads of the build's parallel regions (0: OpenMP's)."""
     parameters = Parameters(**{**base_values, **point})
     table_bytes, table_rows = (ring_table, None) if isinstance(ring_table, bytes) else (None, ring_table)
-    values = _korvane2.build(parameters.as_dict(), table_bytes, table_rows)
+    values = _korvane2.build(parameters.as_dict(), table_bytes, table_rows, threads=threads, interruptible=False)
     row = dict(point)
     error = values["error"]
     row["status"] = values["status"] if error is None else _ERROR_STATUS.get(error["kind"], error["status"])
@@ -57,8 +58,10 @@ def sweep(base, grid, client=None, ring_table=None):
     base_values = base.as_dict()
     points = grid_points(grid)
     if client is None:
+        # One build per core at a time, each on one thread: a small ring gains nothing
+        # from parallel regions, and builds side by side fill the cores.
         with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
-            rows = list(pool.map(lambda point: run_point(base_values, point, ring_table), points))
+            rows = list(pool.map(lambda point: run_point(base_values, point, ring_table, threads=1), points))
     else:
         futures = client.map(run_point, [base_values] * len(points), points, [ring_table] * len(points),
                              pure=False)
