@@ -175,3 +175,15 @@ def test_read_initial_data_gives_the_bodies_header_and_trailer_back(tmp_path):
     (tmp_path / "cut.ini").write_bytes((tmp_path / "ring.ini").read_bytes()[:200])
     with pytest.raises(ValueError):
         korvane2.read_initial_data(tmp_path / "cut.ini")
+
+
+def test_a_ring_table_given_as_records_builds_what_its_file_builds():
+    # The records of golden run three_rings_with_table's rngtbinp.dat, as the file gives them.
+    records = [(1, 12, 0.95, 0.3, 1.4959787069100e11, 1.66833500e26),
+               (2, 18, 0.95, 0.3, 2.24396806036e11, 1.66833500e26),
+               (3, 30, 0.95, 0.2, 2.99195741382e11, 1.0e26)]
+    parameters = korvane2.Parameters.read(golden("three_rings_with_table") / "Korvane2.dat")
+    from_file = korvane2.build(parameters, golden("three_rings_with_table") / "rngtbinp.dat")
+    from_records = korvane2.build(parameters, records)
+    assert from_records.files == from_file.files
+    assert [r.Ctilt for r in from_records.rings] == [0.3, 0.3, 0.2]
