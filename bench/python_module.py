@@ -87,8 +87,12 @@ def bench_large(program, scratch, repeat):
     def python_run():
         korvane2.build(base).write(run_dir)
 
-    python = median_time(python_run, repeat)
-    shell = median_time(program_run, repeat)
+    # In turn, so that a change of the machine's load falls on both alike.
+    python_times, program_times = [], []
+    for _ in range(repeat):
+        python_times.append(median_time(python_run, 1))
+        program_times.append(median_time(program_run, 1))
+    python, shell = statistics.median(python_times), statistics.median(program_times)
     print(f"| 1 ring of 100000 bodies, files written | korvane2.build + write: {python:.2f} s | "
           f"korvane2: {shell:.2f} s | {100 * (python / shell - 1):+.1f} % |")
 

@@ -1,18 +1,17 @@
 // The binding _korvane2 over the core: the parameters, one build, and the initial-data
-// reader. A build releases the GIL. Called from Python's main thread it runs on a thread
-// of its own while the main thread looks for Python's signals, so that Ctrl-C sets the
-// build's cancellation flag and the build ends at its next check; on any other thread
-// (the workers of a sweep), where no signal is seen, it runs on the calling thread.
+// reader. A build releases the GIL and runs on the calling thread. Called from Python's
+// main thread it answers Ctrl-C: for the build's duration SIGINT sets the build's
+// cancellation flag (the build ends at its next check), and Python's handler is put back
+// and KeyboardInterrupt raised after it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <omp.h>
 
+#include <signal.h>
+
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "examine/initial_data_reader.hpp"
@@ -26,8 +25,35 @@ namespace korvane2::python {
 
 namespace {
 
-// How often the waiting thread looks for a signal.
-constexpr auto kSignalPoll = std::chrono::milliseconds(50);
+// The cancellation flag of the build that SIGINT stops, while one runs on the main thread.
+std::atomic<std::atomic<bool>*> interruptedBuild{nullptr};
+static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
+
+extern "C" void cancel_build_on_interrupt(int) {
+  if (std::atomic<bool>* cancel = interruptedBuild.load()) cancel->store(true);
+}
+
+// SIGINT cancels the build of `cancel` while this lives; Python's handler is put back after.
+class InterruptCancelsBuild {
+ public:
+  explicit InterruptCancelsBuild(std::atomic<bool>& cancel) {
+    interruptedBuild = &cancel;
+    struct sigaction action {};
+    action.sa_handler = cancel_build_on_interrupt;
+    sigemptyset(&action.sa_mask);
+    installed_ = sigaction(SIGINT, &action, &python_) == 0;
+  }
+  ~InterruptCancelsBuild() {
+    if (installed_) sigaction(SIGINT, &python_, nullptr);
+    interruptedBuild = nullptr;
+  }
+  InterruptCancelsBuild(const InterruptCancelsBuild&) = delete;
+  InterruptCancelsBuild& operator=(const InterruptCancelsBuild&) = delete;
+
+ private:
+  struct sigaction python_ {};
+  bool installed_ = false;
+};
 
 py::dict read_parameter_bytes(const std::string& bytes) {
   ParameterFileReading reading = read_parameter_file(bytes);
@@ -51,8 +77,8 @@ std::vector<RingTableRecord> table_records(const py::list& rows) {
 
 // Builds the structure of `parameters` (a dict of the eighteen values) with the ring
 // table given as the bytes of a file, or as records, or none, with `threads` threads
-// for the parallel regions (0: as many as OpenMP gives). The result is the same for any
-// count.
+// for the parallel regions (0: as many as OpenMP gives; the result is the same for any
+// count). `interruptible`: called from Python's main thread, which takes Ctrl-C.
 py::dict build(const py::dict& parameters, const py::object& tableBytes, const py::object& tableRows,
                int threads, bool interruptible) {
   RunRequest request;
@@ -62,34 +88,21 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
   std::atomic<bool> cancel{false};
   request.cancel = &cancel;
 
-  std::packaged_task<RunOutcome()> task([&request, threads] {
-    if (threads > 0) omp_set_num_threads(threads);
-    return build_structure(request);
-  });
-  std::future<RunOutcome> result = task.get_future();
-  if (!interruptible) {
-    {
-      py::gil_scoped_release released;
-      task();
-    }
-    return outcome_dict(result.get());
-  }
-  std::optional<py::error_already_set> interrupted;
+  RunOutcome outcome;
   {
     py::gil_scoped_release released;
-    std::thread worker(std::move(task));
-    while (result.wait_for(kSignalPoll) != std::future_status::ready) {
-      if (interrupted) continue;
-      py::gil_scoped_acquire held;
-      if (PyErr_CheckSignals() != 0) {
-        interrupted.emplace();  // takes the pending exception (KeyboardInterrupt)
-        cancel = true;
-      }
+    if (threads > 0) omp_set_num_threads(threads);
+    if (interruptible) {
+      const InterruptCancelsBuild interrupts(cancel);
+      outcome = build_structure(request);
+    } else {
+      outcome = build_structure(request);
     }
-    worker.join();
   }
-  RunOutcome outcome = result.get();
-  if (interrupted) throw std::move(*interrupted);
+  if (cancel) {
+    PyErr_SetNone(PyExc_KeyboardInterrupt);
+    throw py::error_already_set();
+  }
   return outcome_dict(outcome);
 }
 
