@@ -128,7 +128,7 @@ def _raise_error(error):
 
 def _build_values(parameters, ring_table=None):
     table_bytes, table_rows = _table_arguments(ring_table)
-    # Ctrl-C reaches Python's main thread only: a build there watches for it.
+    # Python runs its signal handlers on the main thread only: a build there takes Ctrl-C.
     interruptible = threading.current_thread() is threading.main_thread()
     return _korvane2.build(parameters.as_dict(), table_bytes, table_rows, interruptible=interruptible)
 
