@@ -6,7 +6,8 @@
 # Without an option: the build, the tests and the picture tests (cmake, g++, make,
 # GoogleTest, zlib, rsvg-convert, and chromium, the browser that opens the --html page),
 # the HDF5 library of --hdf5 and the Python packages that read its files back in the
-# tests (pytest, h5py, yt).
+# tests (pytest, h5py, yt), and for the Python module korvane2 pybind11, numpy, pandas,
+# dask.distributed and matplotlib of Debian's /usr/bin/python3.
 # With --fuzz also what the fuzz preset needs (clang, its sanitizer runtime and its
 # OpenMP); with --bench what the bench preset needs (Google Benchmark). As root the
 # missing packages are installed with apt-get; otherwise the one apt-get line to run is
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev zlib1g-dev librsvg2-bin chromium libhdf5-dev python3-pytest python3-h5py
-  python3-yt)
+  python3-yt pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-distributed python3-matplotlib)
 for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev libomp-dev) ;;

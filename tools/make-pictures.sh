@@ -6,7 +6,8 @@
 # has its colour) as structure.svg of the folder. In place, the example's page of --html is
 # also shown in headless chromium and its screenshot kept as examples/structure-page.png
 # (software-rendered, so not byte for byte the same from machine to machine: no check
-# compares it).
+# compares it), and the guide's sweep map docs/sweep/sweep-map.svg is drawn with the
+# Python module (docs/sweep/make-map.sh).
 #
 #   bash tools/make-pictures.sh                       rewrite the pictures in place
 #   bash tools/make-pictures.sh OUT KORVANE2 INSPECT  write OUT/<folder>/structure.svg
@@ -61,3 +62,10 @@ for folder in examples docs/pictures/*/; do
     echo "$folder/structure-page.png"
   fi
 done
+
+# The guide's sweep map, drawn with the Python module (tests/python checks it).
+if [ "$screenshot" = yes ]; then
+  (cd "$root" && cmake --build --preset release --target _korvane2 >/dev/null)
+  PYTHONPATH="$root/build/release/python" bash "$root/docs/sweep/make-map.sh"
+  echo "docs/sweep/sweep-map.svg"
+fi

@@ -1,0 +1,23 @@
+// A run of the core and an initial-data file as Python values: numpy arrays for the
+// bodies, dicts for the rings, the units, the error and the files.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "examine/initial_data_reader.hpp"
+#include "library/structure_run.hpp"
+
+namespace korvane2::python {
+
+// {"status", "warnings", "error" (None or a dict: kind, status, text, phase, ring),
+// "rings", "bodies", "bodies_si", "units", "files" (name -> bytes), "console",
+// "diagnostics"}.
+pybind11::dict outcome_dict(const RunOutcome& outcome);
+
+// {"header", "trailer" (lists of numbers, integer items as int), "bodies" (mass,
+// position, velocity, radius as numpy arrays)}.
+pybind11::dict initial_data_dict(const examine::InitialData& data);
+
+}  // namespace korvane2::python
