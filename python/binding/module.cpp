@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,13 @@ py::dict read_initial_data(const std::string& bytes) {
   return initial_data_dict(data);
 }
 
+void write_files(const std::map<std::string, std::string>& files, const std::string& directory) {
+  if (!write_run_files(files, directory)) {
+    PyErr_SetFromErrnoWithFilename(PyExc_OSError, directory.c_str());
+    throw py::error_already_set();
+  }
+}
+
 }  // namespace
 
 }  // namespace korvane2::python
@@ -125,6 +133,8 @@ PYBIND11_MODULE(_korvane2, m) {
   m.def("build", &build, py::arg("parameters"), py::arg("table_bytes") = py::none(),
         py::arg("table_rows") = py::none(), py::arg("threads") = 0, py::arg("interruptible") = true,
         "One build as a dict; the GIL is released while it runs");
+  m.def("write_files", &write_files, py::arg("files"), py::arg("directory"),
+        "Writes a run's files {name: bytes} into the directory");
   m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
         "An initial-data file's bytes read back: {header, trailer, bodies}");
 }

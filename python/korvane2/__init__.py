@@ -91,9 +91,7 @@ class Run:
 
     def write(self, directory):
         """Writes the report, the ring summary and the initial-data file into `directory`."""
-        for name, data in self.files.items():
-            with open(os.path.join(os.fspath(directory), name), "wb") as f:
-                f.write(data)
+        _korvane2.write_files(self.files, os.fspath(directory))
 
     def __repr__(self):
         return (f"<korvane2.Run status {self.status}, {len(self.rings)} rings, {len(self.bodies)} bodies, "

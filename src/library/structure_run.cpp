@@ -71,7 +71,7 @@ Bodies bodies_of(const RunState& s, const std::vector<RingOutcome>& rings) {
 
 }  // namespace
 
-bool RunOutcome::write_files(const std::string& path) const {
+bool write_run_files(const std::map<std::string, std::string>& files, const std::string& path) {
   const std::optional<textio::FileStore> dir = textio::FileStore::directory(path);
   if (!dir) return false;
   for (const auto& [name, bytes] : files)

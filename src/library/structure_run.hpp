@@ -61,10 +61,11 @@ struct RunOutcome {
   StructureUnits units;
   std::string console, diagnostics;     // the bytes korvane2 writes to standard output and error
   std::map<std::string, std::string> files;  // the files written, by name, with their bytes
-
-  // Writes the files into the directory `path`; false (errno set) at the first that fails.
-  bool write_files(const std::string& path) const;
 };
+
+// Writes a run's files (RunOutcome::files) into the directory `path`; false (errno set) at
+// the first that fails.
+bool write_run_files(const std::map<std::string, std::string>& files, const std::string& path);
 
 // One ring-table record: ring number, N3, okf, Ctilt, Rring (m) and Mbr (kg).
 struct RingTableRecord {

@@ -162,6 +162,14 @@ def test_two_builds_on_two_threads_give_what_they_give_one_after_the_other():
         assert np.array_equal(bits(a.bodies.position), bits(b.bodies.position))
 
 
+def test_writing_into_a_missing_folder_raises_the_systems_error(tmp_path):
+    run = build_quietly(korvane2.Parameters.read(golden("three_rings_with_table") / "Korvane2.dat"),
+                        golden("three_rings_with_table") / "rngtbinp.dat")
+    with pytest.raises(FileNotFoundError):
+        run.write(tmp_path / "missing")
+    assert not (tmp_path / "missing").exists()
+
+
 def test_read_initial_data_gives_the_bodies_header_and_trailer_back(tmp_path):
     run = korvane2.build(korvane2.Parameters.read(golden("three_rings_with_table") / "Korvane2.dat"),
                          golden("three_rings_with_table") / "rngtbinp.dat")
