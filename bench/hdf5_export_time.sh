@@ -14,7 +14,7 @@ runs="${2:-5}"
 (cd "$root" && cmake --preset release >/dev/null &&
   cmake --build --preset release --target korvane2 korvane2-inspect >/dev/null)
 korvane2="$root/build/release/src/korvane2"
-inspect="$root/build/release/src/examine/korvane2-inspect"
+inspect="$root/build/release/src/inspect/korvane2-inspect"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/korvane2-hdf5.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 source "$root/bench/parameter_file.sh"

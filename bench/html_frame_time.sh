@@ -23,7 +23,7 @@ source "$root/bench/parameter_file.sh"
 cd "$scratch"
 parameter_file "$n" >Korvane2.dat
 "$root/build/release/src/korvane2" >/dev/null 2>&1 || [ $? -eq 4 ]
-"$root/build/release/src/examine/korvane2-inspect" --rings rngtbout.dat --html page.html ring.ini >/dev/null ||
+"$root/build/release/src/inspect/korvane2-inspect" --rings rngtbout.dat --html page.html ring.ini >/dev/null ||
   [ $? -eq 1 ]
 echo "bodies $((n + 1)), page $(stat -c %s page.html) bytes, window $window"
 for shown in "" "&arrows=1&order=1"; do

@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "examine/collision_courses.hpp"
-#include "examine/initial_data_reader.hpp"
+#include "inspect/judge/collision_courses.hpp"
+#include "inspect/judge/initial_data_reader.hpp"
 #include "state/run_state.hpp"
 #include "support/literal_ring.hpp"
 #include "support/literal_ring_table.hpp"
@@ -203,14 +203,14 @@ void BM_CollisionCourses(benchmark::State& state) {
   if (circular) p.set(6, "0.0");
   dir.write("Korvane2.dat", p.text());
   const testing::ProgramResult r = testing::run_korvane2(dir);
-  examine::InitialData data;
-  if (r.status != 0 || examine::read_initial_data(dir.read("ring.ini"), data)) {
+  inspect::InitialData data;
+  if (r.status != 0 || inspect::read_initial_data(dir.read("ring.ini"), data)) {
     state.SkipWithError("the run that writes the initial-data file failed");
     return;
   }
-  examine::CollisionCourses found;
+  inspect::CollisionCourses found;
   for (auto _ : state) {
-    found = examine::find_collision_courses(data);
+    found = inspect::find_collision_courses(data);
     benchmark::DoNotOptimize(found);
   }
   state.counters["pairs"] = static_cast<double>(found.pairs);

@@ -24,7 +24,7 @@ if [ $# -eq 0 ]; then
   (cd "$root" && cmake --preset release >/dev/null &&
     cmake --build --preset release --target korvane2 korvane2-inspect >/dev/null)
   korvane2="$root/build/release/src/korvane2"
-  inspect="$root/build/release/src/examine/korvane2-inspect"
+  inspect="$root/build/release/src/inspect/korvane2-inspect"
   screenshot=yes
 elif [ $# -eq 3 ]; then
   out="$(mkdir -p "$1" && cd "$1" && pwd)"

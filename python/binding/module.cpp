@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "examine/initial_data_reader.hpp"
+#include "inspect/judge/initial_data_reader.hpp"
 #include "library/structure_run.hpp"
 #include "parameter_values.hpp"
 #include "run_values.hpp"
@@ -108,8 +108,8 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
 }
 
 py::dict read_initial_data(const std::string& bytes) {
-  examine::InitialData data;
-  if (const std::optional<examine::ReadFailure> failure = examine::read_initial_data(bytes, data))
+  inspect::InitialData data;
+  if (const std::optional<inspect::ReadFailure> failure = inspect::read_initial_data(bytes, data))
     throw py::value_error(failure->text());
   return initial_data_dict(data);
 }

@@ -108,22 +108,22 @@ py::dict outcome_dict(const RunOutcome& outcome) {
   return d;
 }
 
-py::dict initial_data_dict(const examine::InitialData& data) {
+py::dict initial_data_dict(const inspect::InitialData& data) {
   py::list header, trailer;
-  for (int item = 1; item <= examine::kHeaderItems; ++item) {
+  for (int item = 1; item <= inspect::kHeaderItems; ++item) {
     const double v = data.header_item(item);
-    header.append(examine::header_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
+    header.append(inspect::header_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
                                                         : py::object(py::float_(v)));
   }
-  for (int item = 1; item <= examine::kTrailerItems; ++item) {
+  for (int item = 1; item <= inspect::kTrailerItems; ++item) {
     const double v = data.trailer_item(item);
-    trailer.append(examine::trailer_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
+    trailer.append(inspect::trailer_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
                                                           : py::object(py::float_(v)));
   }
   const std::size_t NB = data.bodies.size();
   std::vector<double> mass(NB), radius(NB), position(3 * NB), velocity(3 * NB);
   for (std::size_t i = 0; i < NB; ++i) {
-    const examine::BodyRecord& r = data.bodies[i];
+    const inspect::BodyRecord& r = data.bodies[i];
     mass[i] = r.mass();
     radius[i] = r.radius();
     for (int k = 0; k < 3; ++k) {

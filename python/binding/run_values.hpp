@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "examine/initial_data_reader.hpp"
+#include "inspect/judge/initial_data_reader.hpp"
 #include "library/structure_run.hpp"
 
 namespace korvane2::python {
@@ -18,6 +18,6 @@ pybind11::dict outcome_dict(const RunOutcome& outcome);
 
 // {"header", "trailer" (lists of numbers, integer items as int), "bodies" (mass,
 // position, velocity, radius as numpy arrays)}.
-pybind11::dict initial_data_dict(const examine::InitialData& data);
+pybind11::dict initial_data_dict(const inspect::InitialData& data);
 
 }  // namespace korvane2::python

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstddef>
 
-#include "examine/initial_data_reader.hpp"
+#include "inspect/judge/initial_data_reader.hpp"
 
 namespace korvane2::testing {
 
-inline examine::BodyRecord body_record(double m, std::array<double, 3> x, std::array<double, 3> v, double radius) {
-  examine::BodyRecord b;
+inline inspect::BodyRecord body_record(double m, std::array<double, 3> x, std::array<double, 3> v, double radius) {
+  inspect::BodyRecord b;
   b.item[0] = m;
   for (std::size_t k = 0; k < 3; ++k) {
     b.item[1 + k] = x[k];

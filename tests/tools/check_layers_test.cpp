@@ -1,6 +1,8 @@
 // The layer check of the sources (tools/check-layers.sh): on the program's own tree, and
 // on small trees of one source file that includes one header, each allowed or not by
-// the layers runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver <- examine.
+// the layers runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver,
+// and the inspector's parts: inspect/judge on runtime, textio and state alone, below
+// inspect/dry_run and inspect/exports, below inspect/command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,8 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"output", "#  include \"structure/body_pairs.hpp\"", false},
                       LayerCase{"structure", "#include <rings/anything.hpp>", true},
                       LayerCase{"driver", "#include \"output/report_files.hpp\"", true},
-                      LayerCase{"driver", "#include \"examine/examiner.hpp\"", false},
-                      LayerCase{"examine", "#include \"parameters/parameters.hpp\"", true},
+                      LayerCase{"driver", "#include \"inspect/command/examiner.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"state/physical_constants.hpp\"", true},
+                      LayerCase{"inspect/judge", "#include \"rings/ring_distances.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"structure/body_pairs.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"parameters/parameters.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"driver/version.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"inspect/exports/csv_table.hpp\"", false},
+                      LayerCase{"inspect/dry_run", "#include \"rings/ring_table.hpp\"", true},
+                      LayerCase{"inspect/dry_run", "#include \"inspect/judge/text_format.hpp\"", true},
+                      LayerCase{"inspect/dry_run", "#include \"inspect/exports/csv_table.hpp\"", false},
+                      LayerCase{"inspect/exports", "#include \"driver/version.hpp\"", true},
+                      LayerCase{"inspect/exports", "#include \"inspect/command/options.hpp\"", false},
+                      LayerCase{"inspect/command", "#include \"inspect/dry_run/parameter_dry_run.hpp\"", true},
                       LayerCase{"textio", "#include \"runtime/warning.hpp\"", true},
                       LayerCase{"runtime", "#include \"textio/units.hpp\"", false},
                       LayerCase{"parameters", "#include \"output/parameter_echo.hpp\"", false},
