@@ -156,7 +156,7 @@ RunFiles run_with(const ParameterFile& p) {
 
 ParameterFile small_ring(int N3, bool table) {
   ParameterFile p;
-  p.set(2, std::to_string(N3)).set(13, table ? "1" : "0");
+  p.set("N30", std::to_string(N3)).set("Itab", table ? "1" : "0");
   return p;
 }
 
@@ -269,7 +269,7 @@ TEST_P(RingReportsWarning, RecordsOfTheSection) {
   const WarningCase& c = GetParam();
   const int N3 = 3;
   ParameterFile p = small_ring(N3, c.table);
-  p.set(11, c.EPS).set(10, c.Ctilt).set(9, c.okf0);
+  p.set("EPS", c.EPS).set("Ctilt", c.Ctilt).set("okf0", c.okf0);
   RunFiles run = run_with(p);
   ASSERT_EQ(run.status, c.status) << run.err;
   const std::vector<std::string>& L = run.report;
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 // two doubles (74 characters), then two doubles (50); the coefficient is the one of the iteration record.
 TEST(RingReports, SummaryHasOneRecordPerRingInRingOrder) {
   ParameterFile p = small_ring(3, false);
-  p.set(1, "3");
+  p.set("NRing", "3");
   TempDir dir;
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);

@@ -57,7 +57,7 @@ class InspectHtmlBrowser : public ::testing::Test {
         << "chromium is not installed; the browser tests need it: apt-get install chromium "
            "(bash tools/install-deps.sh installs it)";
     // Three rings of 12, 18 and 24 bodies, inclined by 0.6 rad, so that every view differs.
-    dir_.write("Korvane2.dat", ParameterFile().set(1, "3").set(14, "0.6").text());
+    dir_.write("Korvane2.dat", ParameterFile().set("NRing", "3").set("Incl", "0.6").text());
     const ProgramResult run = run_korvane2(dir_);
     ASSERT_EQ(run.status, 0) << run.err;
     data_ = read_written_initial_data(dir_.read("ring.ini"));

@@ -70,7 +70,7 @@ class InspectSvg : public ::testing::Test {
 // ring then closes with its bodies two angle steps apart, so its body count is odd (13,
 // 23 and 33 bodies at 1, 1.8 and 2.6 AU) lest two bodies fall on one place.
 ParameterFile flat_rings() {
-  return ParameterFile().set(1, "3").set(2, "13").set(7, "0.8").set(10, "0.0").set(14, "0.0");
+  return ParameterFile().set("NRing", "3").set("N30", "13").set("dRr", "0.8").set("Ctilt", "0.0").set("Incl", "0.0");
 }
 
 TEST_F(InspectSvg, CentralBodyLiesAtTheCentreOfEachPanel) {
@@ -103,7 +103,7 @@ TEST_F(InspectSvg, EveryRingHasItsColourAndFlatRingsLieOnTheXAxisOfTheXZPanel) {
 }
 
 TEST_F(InspectSvg, InclinedRingsAreNotFlatInTheXZPanel) {
-  const Image img = picture(flat_rings().set(14, "0.6"));
+  const Image img = picture(flat_rings().set("Incl", "0.6"));
   ASSERT_GT(img.width, 0);
   // The outer ring, 5.2 AU across in x-y, tilted by 0.6 rad: sin 0.6 of its extent in z.
   const Pixels xz = in_panel(img, 1, inspect::ring_colour(3));
