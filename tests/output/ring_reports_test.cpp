@@ -1,7 +1,8 @@
 // The report section of a ring and the ring summary file, through the built program:
 // every record of a small ring checked against a ring built here from the textbook
 // conic and the step rotation, the 20-step warning, the five records without the table,
-// and the summary records one per ring.
+// and the summary records one per ring. The bytes of a section and a record are checked
+// in memory, on a ring made up by hand, in ring_reports_in_memory_test.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
