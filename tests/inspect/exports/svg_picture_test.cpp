@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/physical_constants.hpp"
@@ -24,8 +25,11 @@ using Vec = std::array<double, 3>;
 // and the scale 200 px / 2.0 = 100 px per length unit. Body 5 has no mass. Runit is
 // 2 AU.
 InitialData five_bodies(const Vec& centre) {
-  const std::vector<std::pair<double, Vec>> bodies{
-      {0.5, {0, 0, 0}}, {0.125, {1.9, 0, 0}}, {0.125, {0, -1, 0.5}}, {0.25, {-1.5, 0.25, -1.9}}, {0.0, {0.5, 0.5, 0.5}}};
+  const std::vector<std::pair<double, Vec>> bodies{{0.5, {0, 0, 0}},
+                                                   {0.125, {1.9, 0, 0}},
+                                                   {0.125, {0, -1, 0.5}},
+                                                   {0.25, {-1.5, 0.25, -1.9}},
+                                                   {0.0, {0.5, 0.5, 0.5}}};
   InitialData d;
   for (const auto& [mass, offset] : bodies)
     d.bodies.push_back(testing::body_record(
