@@ -1,7 +1,8 @@
 // The picture of the structure rendered by a real SVG renderer (rsvg-convert) and read
 // back pixel by pixel: the central body at the centre of both panels, a ring of Incl = 0
 // and Ctilt = 0 flat in the x-z panel (and not flat when inclined), and every ring in
-// its colour. Skipped where rsvg-convert is not installed.
+// its colour. Where rsvg-convert is not installed the tests fail with one line naming
+// the package.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "inspect/exports/ring_colours.hpp"
 #include "inspect/exports/svg_picture.hpp"
+#include "support/needed_program.hpp"
 #include "support/parameter_file.hpp"
 #include "support/png_image.hpp"
 #include "support/program_run.hpp"
@@ -49,7 +51,8 @@ Pixels in_panel(const Image& img, int panel, const Rgb& colour) {
 class InspectSvg : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+    const std::string missing = missing_program("rsvg-convert", "librsvg2-bin");
+    if (!missing.empty()) FAIL() << missing;
   }
   // Builds the structure, draws it with the ring summary and renders the picture.
   Image picture(const ParameterFile& p) {
