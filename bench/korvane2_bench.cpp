@@ -199,8 +199,8 @@ void BM_CollisionCourses(benchmark::State& state) {
   const bool circular = state.range(1) != 0;
   testing::TempDir dir;
   testing::ParameterFile p;
-  p.set(2, std::to_string(state.range(0))).set(9, circular ? "0.95" : "0.9").set(14, "0.1");
-  if (circular) p.set(6, "0.0");
+  p.set("N30", std::to_string(state.range(0))).set("okf0", circular ? "0.95" : "0.9").set("Incl", "0.1");
+  if (circular) p.set("Ecc", "0.0");
   dir.write("Korvane2.dat", p.text());
   const testing::ProgramResult r = testing::run_korvane2(dir);
   inspect::InitialData data;
@@ -311,7 +311,7 @@ void BM_WholeRunWithSummaryAsTable(benchmark::State& state) {
   if (state.range(2) != 0) options.env["OMP_NUM_THREADS"] = std::to_string(state.range(2));
   testing::TempDir dir;
   testing::ParameterFile p;
-  p.set(1, std::to_string(n)).set(2, "3").set(7, "1.0D-4");
+  p.set("NRing", std::to_string(n)).set("N30", "3").set("dRr", "1.0D-4");
   dir.write("Korvane2.dat", p.text());
   if (withTable) {
     if (testing::run_korvane2(dir, options).status != 0) {

@@ -34,16 +34,6 @@ std::string with_point(const std::string& text) {
   return text.substr(0, end) + ".0" + text.substr(end);
 }
 
-// The value of a line as the parameters hold it.
-std::string value_read(const Parameters& par, int line) {
-  return visit_parameter(par, parameter_line(line), [](const auto& value) -> std::string {
-    using Value = std::remove_cvref_t<decltype(value)>;
-    if constexpr (std::is_same_v<Value, std::int32_t>) return std::to_string(value);
-    else if constexpr (std::is_same_v<Value, double>) return textio::shortest_real(value);
-    else return textio::in_quotes(textio::view(value));
-  });
-}
-
 std::string implied_decimals_warning(const ParameterLineReading& reading, const std::string& value) {
   const std::string& field = reading.fieldText;
   std::string kept;
@@ -74,6 +64,16 @@ std::string past_field_warning(const ParameterLineReading& reading, int line, co
 }
 
 }  // namespace
+
+// The value of a line as the parameters hold it.
+std::string value_read(const Parameters& par, int line) {
+  return visit_parameter(par, parameter_line(line), [](const auto& value) -> std::string {
+    using Value = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, std::int32_t>) return std::to_string(value);
+    else if constexpr (std::is_same_v<Value, double>) return textio::shortest_real(value);
+    else return textio::in_quotes(textio::view(value));
+  });
+}
 
 std::string parameter_place(int line) {
   return "Korvane2.dat line " + std::to_string(line) + " (" + parameter_name(line) + ")";

@@ -16,6 +16,10 @@ namespace korvane2 {
 // "Korvane2.dat line 16 (Phead)": where a warning about a line points.
 std::string parameter_place(int line);
 
+// The value of line `line` (1..18) as the parameters hold it: an integer, a real in the
+// shortest form that reads back as itself, a name in quotes.
+std::string value_read(const Parameters& par, int line);
+
 // The warnings about line `line` (1..18) as its read statement left it in `reading`, with
 // `par` holding the value read: a real whose field, up to a comma, holds a digit but no
 // decimal point; then characters other than blanks and tabs after the field's last

@@ -34,9 +34,9 @@ struct StatusCase {
 void complete_run(TempDir& d) { d.write("Korvane2.dat", ParameterFile().text()); }
 void missing_parameter_file(TempDir&) {}
 void unreadable_parameter_file(TempDir& d) { d.write("Korvane2.dat", ParameterFile().text(5)); }
-void refused_parameter(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set(6, "1.0").text()); }
-void zero_coefficient(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set(9, "0.0").text()); }
-void large_ring(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set(2, "200000").text()); }
+void refused_parameter(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set("Ecc", "1.0").text()); }
+void zero_coefficient(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set("okf0", "0.0").text()); }
+void large_ring(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set("N30", "200000").text()); }
 
 class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
 
@@ -71,7 +71,7 @@ TEST(Faults, TerminationDuringALargeRingKeepsTheEarlierInitialDataFile) {
 TEST(Faults, AnArithmeticFaultKeepsTheEarlierInitialDataFile) {
   TempDir dir;
   // Rho 1e-320: a body's radius overflows once the rings are written.
-  dir.write("Korvane2.dat", ParameterFile().set(15, "1.0D-320").text());
+  dir.write("Korvane2.dat", ParameterFile().set("Rho", "1.0D-320").text());
   dir.write("ring.ini", kEarlier);
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);
@@ -143,20 +143,20 @@ void ring_table_is_a_directory(TempDir& d) {
   ::mkdir(d.file("rngtbinp.dat").c_str(), 0755);
 }
 void initial_data_name_is_a_directory(TempDir& d) {
-  d.write("Korvane2.dat", ParameterFile().set(17, "out").text());
+  d.write("Korvane2.dat", ParameterFile().set("fnIni", "out").text());
   ::mkdir(d.file("out").c_str(), 0755);
 }
 void initial_data_path_into_missing_directory(TempDir& d) {
-  d.write("Korvane2.dat", ParameterFile().set(17, "nodir/x.ini").text());
+  d.write("Korvane2.dat", ParameterFile().set("fnIni", "nodir/x.ini").text());
 }
 void body_count_beyond_32_bits(TempDir& d) {
-  d.write("Korvane2.dat", ParameterFile().set(2, "2000000000").set(8, "2.0").text());
+  d.write("Korvane2.dat", ParameterFile().set("N30", "2000000000").set("FN3", "2.0").text());
 }
 void body_total_beyond_32_bits(TempDir& d) {
   complete_run(d);
   d.write("rngtbinp.dat", "1 2147483647 0.95 0.3 1.5E11 1.0E20\n");
 }
-void more_bodies_than_memory(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set(2, "1500000000").text()); }
+void more_bodies_than_memory(TempDir& d) { d.write("Korvane2.dat", ParameterFile().set("N30", "1500000000").text()); }
 
 class HostileInput : public ::testing::TestWithParam<HostileCase> {};
 

@@ -62,7 +62,7 @@ TEST_P(FileSystemFault, LeavesTheEarlierFileAndNamesTheCause) {
   const FileSystemCase& c = GetParam();
   const std::string fs = dir_.file("fs");
   // One ring of 2000 bodies: an initial-data file of about 770 kB.
-  dir_.write("Korvane2.dat", ParameterFile().set(2, "2000").set(17, "fs/ring.ini").text());
+  dir_.write("Korvane2.dat", ParameterFile().set("N30", "2000").set("fnIni", "fs/ring.ini").text());
   if (c.earlierFile) dir_.write("fs/ring.ini", kEarlier);
   if (c.readOnly) {
     ASSERT_EQ(::mount(nullptr, fs.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);

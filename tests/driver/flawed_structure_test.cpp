@@ -21,8 +21,8 @@ namespace {
 // star of 2e30 kg, Ecc 0.1, okf0 0.95, Ctilt 0.3, EPS 1e-10, Incl 0.1, Rho 2000).
 ParameterFile example() {
   ParameterFile p;
-  p.set(1, "3").set(2, "12").set(3, "2.002002D30").set(4, "0.999").set(5, "1.0").set(6, "0.1").set(7, "0.5");
-  p.set(8, "1.0").set(9, "0.95").set(10, "0.3").set(11, "1.0D-10").set(12, "0").set(13, "1").set(14, "0.1");
+  p.set("NRing", "3").set("N30", "12").set("Mstr", "2.002002D30").set("Fcen", "0.999").set("R1au", "1.0").set("Ecc", "0.1").set("dRr", "0.5");
+  p.set("FN3", "1.0").set("okf0", "0.95").set("Ctilt", "0.3").set("EPS", "1.0D-10").set("Irot", "0").set("Itab", "1").set("Incl", "0.1");
   return p;
 }
 const std::string kExampleTable =
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // From 1.2 the secant steps to okf = -1.024 at step 5, whose change divided by the
         // negative okf2 passes the iteration's own test.
         FlawCase{"SecantStepsToANegativeCoefficient",
-                 example().set(1, "1").set(2, "40").set(9, "1.2"),
+                 example().set("NRing", "1").set("N30", "40").set("okf0", "1.2"),
                  "",
                  4,
                  {kNotClosed},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A secant that keeps moving (towards the root 0): 20 steps, none with a change
         // of 0, which EPS 0 asks for.
         FlawCase{"ZeroToleranceRunsAllSteps",
-                 ParameterFile().set(2, "3").set(9, "0.5").set(10, "1.0").set(11, "0.0"),
+                 ParameterFile().set("N30", "3").set("okf0", "0.5").set("Ctilt", "1.0").set("EPS", "0.0"),
                  "",
                  4,
                  {kNotClosed},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A negative start stops at step 2 with the change (1.05 - 1) / 1.05 = 0.0476
         // divided by a negative okf2: the ring is closed only when 0.0476 is within EPS.
         FlawCase{"NegativeStartBeyondTolerance",
-                 ParameterFile().set(9, "-0.5").set(11, "0.01"),
+                 ParameterFile().set("okf0", "-0.5").set("EPS", "0.01"),
                  "",
                  4,
                  {kNotClosed},
@@ -117,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Within EPS 0.05 the negative start counts as closed, but its closing point lies
         // far off the x-z plane, and no smaller EPS gets past step 2, whose change divided
         // by the negative okf2 is negative: a seam that only another start mends.
-        FlawCase{"NegativeStartWithinTolerance", ParameterFile().set(9, "-0.5").set(11, "0.05"), "", 0, {kSeam},
+        FlawCase{"NegativeStartWithinTolerance", ParameterFile().set("okf0", "-0.5").set("EPS", "0.05"), "", 0, {kSeam},
                  {"met EPS = 0.05 at step 2", "no EPS down to 1e-16 closes it"}},
         // With Ctilt 0 and Ecc 0 the ring closes at okf = 1: body b lies at the angle
         // (b - 1) * 2 * 60 degrees, so ring bodies 1-4, 2-5 and 3-6 coincide.
         FlawCase{"FlatRingRetracesItself",
-                 ParameterFile().set(2, "6").set(6, "0.0").set(10, "0.0"),
+                 ParameterFile().set("N30", "6").set("Ecc", "0.0").set("Ctilt", "0.0"),
                  "",
                  4,
                  {kSamePlace, kOverlap},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         // anomalies 90 and 270 degrees (b - 1 = 50, 150) share a distance too: bodies 52
         // and 152 of the file. The cause is the tilt and the body count, not Ecc 0.
         FlawCase{"FlatEccentricRing",
-                 ParameterFile().set(2, "200").set(10, "0.0"),
+                 ParameterFile().set("N30", "200").set("Ctilt", "0.0"),
                  "",
                  4,
                  {kSamePlace, kOverlap},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Three rings of one semi-major axis have one body count and lie on each other:
         // each of the 12 places holds three bodies, three pairs.
         FlawCase{"RingsOfOneSemiMajorAxis",
-                 example().set(7, "0.0").set(13, "0"),
+                 example().set("dRr", "0.0").set("Itab", "0"),
                  "",
                  4,
                  {kSamePlace, kOverlap},
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Five rings on a table of three: ring 4 repeats record 3 and lies on ring 3, its 30
         // bodies on ring 3's (bodies 32 to 61).
         FlawCase{"ShortTableRepeatsARing",
-                 example().set(1, "5"),
+                 example().set("NRing", "5"),
                  kExampleTable,
                  4,
                  {kShortTable, kSamePlace, kOverlap},
@@ -160,15 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Turned by its ring angle about x, ring 4 leaves ring 3 but for the pericentre
         // body, which lies on the x axis and so stays where ring 3's is.
         FlawCase{"ShortTableRepeatsATurnedRing",
-                 example().set(1, "5").set(12, "1"),
+                 example().set("NRing", "5").set("Irot", "1"),
                  kExampleTable,
                  4,
                  {kShortTable, kSamePlace, kOverlap},
                  {"1 pair of bodies at the same place", "bodies 32 and 62 "}},
         // Bodies of 1e-20 kg/m3 are larger than the rings.
-        FlawCase{"TinyDensity", example().set(15, "1.0D-20"), kExampleTable, 0, {kOverlap}, {"raise the density Rho"}},
+        FlawCase{"TinyDensity", example().set("Rho", "1.0D-20"), kExampleTable, 0, {kOverlap}, {"raise the density Rho"}},
         // Fcen 1: the ring bodies are massless tracers, which may lie on each other.
-        FlawCase{"CoincidingTracers", ParameterFile().set(2, "6").set(4, "1.0").set(6, "0.0").set(10, "0.0"), "",
+        FlawCase{"CoincidingTracers", ParameterFile().set("N30", "6").set("Fcen", "1.0").set("Ecc", "0.0").set("Ctilt", "0.0"), "",
                  0, {}, {}}),
     CaseName());
 

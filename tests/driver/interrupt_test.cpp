@@ -35,7 +35,7 @@ const std::map<std::string, std::string> kTwoThreads = {{"OMP_NUM_THREADS", "2"}
 
 // Four rings of 8000 to 10400 bodies with the table of ring states: a report of several
 // unit buffers, written ring by ring, and an initial-data file of 14 MB.
-std::string parameters() { return ParameterFile().set(1, "4").set(2, "8000").set(7, "0.1").set(13, "1").text(); }
+std::string parameters() { return ParameterFile().set("NRing", "4").set("N30", "8000").set("dRr", "0.1").set("Itab", "1").text(); }
 
 long size_of(const std::string& path) {
   struct stat st;
@@ -198,7 +198,7 @@ TEST(Interrupt, ABrokenPipeSignalIsIgnored) {
 // record leaves them empty, never an earlier run's files passing for this run's.
 TEST(Interrupt, BeforeTheFirstRecordLeavesNoEarlierReportOrSummary) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(2, "100000").text());
+  dir.write("Korvane2.dat", ParameterFile().set("N30", "100000").text());
   dir.write("Korvane2Err", "an earlier report\r\n");
   dir.write("rngtbout.dat", "an earlier summary\r\n");
   dir.write("ring.ini", kEarlier);

@@ -52,7 +52,7 @@ TEST_P(RefusedName, IsRefusedBeforeTheFileIsOpened) {
   TempDir dir;
   std::string fnIni = c.fnIni;
   std::replace(fnIni.begin(), fnIni.end(), '@', '\0');
-  dir.write("Korvane2.dat", ParameterFile().set(17, fnIni).text());
+  dir.write("Korvane2.dat", ParameterFile().set("fnIni", fnIni).text());
   for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
   for (const auto& [name, target] : c.links) ASSERT_EQ(::symlink(target.c_str(), dir.file(name).c_str()), 0);
   const std::vector<std::string> entries = dir.entries();
@@ -142,14 +142,14 @@ TEST(RefusedName, AParameterFileThatIsALinkIsProtectedThroughItsTarget) {
 // the iteration has asked it, and an answer ended by CR LF is the name without the CR.
 TEST(RefusedName, TheConsoleQuestionComesFirstAndACrLfAnswerIsTheName) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(17, "").set(9, "0.0").text());
+  dir.write("Korvane2.dat", ParameterFile().set("fnIni", "").set("okf0", "0.0").text());
   ProgramResult r = run_korvane2(dir, {.input = "given.ini\r\n"});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(r.out.rfind("File name missing or blank - please enter file name\r\nUNIT 5? Error okf2 = ", 0), 0u)
       << r.out;
   EXPECT_FALSE(dir.exists("given.ini"));
 
-  dir.write("Korvane2.dat", ParameterFile().set(17, "").text());
+  dir.write("Korvane2.dat", ParameterFile().set("fnIni", "").text());
   r = run_korvane2(dir, {.input = "given.ini\r\n"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "given.ini", "rngtbout.dat"}));
@@ -158,7 +158,7 @@ TEST(RefusedName, TheConsoleQuestionComesFirstAndACrLfAnswerIsTheName) {
 TEST(RefusedName, ATwelveCharacterNameAndABlankPaddedOneAreOrdinary) {
   for (const std::string name : {"abcdefgh.ini", "a.ini"}) {
     TempDir dir;
-    dir.write("Korvane2.dat", ParameterFile().set(17, name).text());
+    dir.write("Korvane2.dat", ParameterFile().set("fnIni", name).text());
     ProgramResult r = run_korvane2(dir);
     EXPECT_EQ(r.status, 0) << name << r.err;
     EXPECT_TRUE(dir.exists(name)) << name;

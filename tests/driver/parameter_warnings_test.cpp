@@ -69,67 +69,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WarningCase{"CleanFile", ParameterFile(), {}, {}},
         // Five implied decimals: "9" is 9e-05, "2D30" is 2e25 kg, "1D-10" is 1e-15.
-        WarningCase{"FractionWithoutPoint", ParameterFile().set(4, "9"), {}, {"Korvane2.dat line 4 (Fcen): \"9\" "},
+        WarningCase{"FractionWithoutPoint", ParameterFile().set("Fcen", "9"), {}, {"Korvane2.dat line 4 (Fcen): \"9\" "},
                     "read with five implied decimals as 9e-05; write \"9.0\""},
-        WarningCase{"ExponentWithoutPoint", ParameterFile().set(3, "2D30"), {}, {"Korvane2.dat line 3 (Mstr): "},
+        WarningCase{"ExponentWithoutPoint", ParameterFile().set("Mstr", "2D30"), {}, {"Korvane2.dat line 3 (Mstr): "},
                     "as 2e+25; write \"2.0D30\""},
-        WarningCase{"ToleranceWithoutPoint", ParameterFile().set(11, "1D-10"), {}, {"Korvane2.dat line 11 (EPS): "},
+        WarningCase{"ToleranceWithoutPoint", ParameterFile().set("EPS", "1D-10"), {}, {"Korvane2.dat line 11 (EPS): "},
                     "as 1e-15; write \"1.0D-10\""},
-        WarningCase{"DensityWithoutPoint", ParameterFile().set(15, "2000"), {}, {"Korvane2.dat line 15 (Rho): "},
+        WarningCase{"DensityWithoutPoint", ParameterFile().set("Rho", "2000"), {}, {"Korvane2.dat line 15 (Rho): "},
                     "as 0.02; write \"2000.0\""},
         // A zero written "0" reads as 0 all the same, but it is a real without a point.
-        WarningCase{"ZeroWithoutPoint", ParameterFile().set(14, "0"), {}, {"Korvane2.dat line 14 (Incl): \"0\" "}},
-        WarningCase{"NegativeWithoutPoint", ParameterFile().set(16, "-5"), {}, {"Korvane2.dat line 16 (Phead): "},
+        WarningCase{"ZeroWithoutPoint", ParameterFile().set("Incl", "0"), {}, {"Korvane2.dat line 14 (Incl): \"0\" "}},
+        WarningCase{"NegativeWithoutPoint", ParameterFile().set("Phead", "-5"), {}, {"Korvane2.dat line 16 (Phead): "},
                     "as -5e-05"},
         // A comma ends the field: "1,5" keeps "1", which has no point.
-        WarningCase{"CommaKeepsADigitWithoutPoint", ParameterFile().set(16, "1,5"), {},
+        WarningCase{"CommaKeepsADigitWithoutPoint", ParameterFile().set("Phead", "1,5"), {},
                     {"Korvane2.dat line 16 (Phead): \"1\" "}},
         // ... and "1.0,5" keeps "1.0"; a point, however placed, or no digit never warns.
-        WarningCase{"CommaKeepsAPoint", ParameterFile().set(16, "1.0,5"), {}, {}},
-        WarningCase{"PointAlone", ParameterFile().set(16, "."), {}, {}},
-        WarningCase{"LeadingPoint", ParameterFile().set(16, ".5"), {}, {}},
-        WarningCase{"TrailingPoint", ParameterFile().set(16, "5."), {}, {}},
-        WarningCase{"SignAlone", ParameterFile().set(16, "-"), {}, {}},
-        WarningCase{"BlankField", ParameterFile().set(16, ""), {}, {}},
+        WarningCase{"CommaKeepsAPoint", ParameterFile().set("Phead", "1.0,5"), {}, {}},
+        WarningCase{"PointAlone", ParameterFile().set("Phead", "."), {}, {}},
+        WarningCase{"LeadingPoint", ParameterFile().set("Phead", ".5"), {}, {}},
+        WarningCase{"TrailingPoint", ParameterFile().set("Phead", "5."), {}, {}},
+        WarningCase{"SignAlone", ParameterFile().set("Phead", "-"), {}, {}},
+        WarningCase{"BlankField", ParameterFile().set("Phead", ""), {}, {}},
         // Integers and the name have no implied decimals.
-        WarningCase{"Integers", ParameterFile().set(1, "1").set(2, "12").set(12, "0").set(13, "1").set(18, "7"), {}, {}},
-        WarningCase{"NameOfDigits", ParameterFile().set(17, "12345"), {}, {}},
+        WarningCase{"Integers", ParameterFile().set("NRing", "1").set("N30", "12").set("Irot", "0").set("Itab", "1").set("Ntail", "7"), {}, {}},
+        WarningCase{"NameOfDigits", ParameterFile().set("fnIni", "12345"), {}, {}},
         // Text past the field: column 71 for a real, 72 for an integer or the name.
-        WarningCase{"RealShiftedRight", ParameterFile().set(9, "0.95000000001"), {},
+        WarningCase{"RealShiftedRight", ParameterFile().set("okf0", "0.95000000001"), {},
                     {"Korvane2.dat line 9 (okf0): \"01\" after column 70 is not read"}, "the value is 0.95"},
         WarningCase{"IntegerShiftedRight",
-                    ParameterFile().set_raw(2, line_with_tail("Base number N30", 12, "1", "2")), {},
+                    ParameterFile().set_raw("N30", line_with_tail("Base number N30", 12, "1", "2")), {},
                     {"Korvane2.dat line 2 (N30): \"2\" after column 71"}, "the value is 1"},
-        WarningCase{"LongName", ParameterFile().set(17, "my_ring_run_01.ini"), {},
+        WarningCase{"LongName", ParameterFile().set("fnIni", "my_ring_run_01.ini"), {},
                     {"Korvane2.dat line 17 (fnIni): \"01.ini\" after column 71 is cut off the name"},
                     "named \"my_ring_run_\""},
         WarningCase{"CommentAfterAReal",
-                    ParameterFile().set_raw(15, line_with_tail("Density Rho, kg/m3", 11, "2000.0", "  kg/m3")), {},
+                    ParameterFile().set_raw("Rho", line_with_tail("Density Rho, kg/m3", 11, "2000.0", "  kg/m3")), {},
                     {"Korvane2.dat line 15 (Rho): \"kg/m3\" after column 70"}},
         WarningCase{"BlanksAndTabsPastTheField",
-                    ParameterFile().set_raw(15, line_with_tail("Density Rho, kg/m3", 11, "2000.0", " \t  \t")), {},
+                    ParameterFile().set_raw("Rho", line_with_tail("Density Rho, kg/m3", 11, "2000.0", " \t  \t")), {},
                     {}},
         // A CR ends the line: what follows it is not part of it.
         WarningCase{"TextAfterACarriageReturn",
-                    ParameterFile().set_raw(15, line_with_tail("Density Rho, kg/m3", 11, "2000.0", "\rkg/m3")), {},
+                    ParameterFile().set_raw("Rho", line_with_tail("Density Rho, kg/m3", 11, "2000.0", "\rkg/m3")), {},
                     {}},
         // Both kinds on one line: the real without a point first.
-        WarningCase{"BothOnOneLine", ParameterFile().set(16, "000000000005"), {},
+        WarningCase{"BothOnOneLine", ParameterFile().set("Phead", "000000000005"), {},
                     {"Korvane2.dat line 16 (Phead): \"00000000000\" ",
                      "Korvane2.dat line 16 (Phead): \"5\" after column 70"}},
         // Line order, whatever order the edits were made in.
-        WarningCase{"InLineOrder", ParameterFile().set(15, "2000").set(3, "2D30").set(17, "my_ring_run_01.ini"), {},
+        WarningCase{"InLineOrder", ParameterFile().set("Rho", "2000").set("Mstr", "2D30").set("fnIni", "my_ring_run_01.ini"), {},
                     {"Korvane2.dat line 3 (Mstr)", "Korvane2.dat line 15 (Rho)", "Korvane2.dat line 17 (fnIni)"}},
         // Arguments: none is used while line 17 names the file, only the first while it is
         // blank.
         WarningCase{"ArgumentBesideAName", ParameterFile(), {"other.ini"},
                     {"the command-line argument \"other.ini\" is not used: line 17 of Korvane2.dat names"}},
-        WarningCase{"TwoArgumentsForABlankName", ParameterFile().set(17, ""), {"a.ini", "b.ini"},
+        WarningCase{"TwoArgumentsForABlankName", ParameterFile().set("fnIni", ""), {"a.ini", "b.ini"},
                     {"the command-line argument \"b.ini\" is not used: line 17 of Korvane2.dat is blank"}},
-        WarningCase{"OneArgumentForABlankName", ParameterFile().set(17, ""), {"a.ini"}, {}},
+        WarningCase{"OneArgumentForABlankName", ParameterFile().set("fnIni", ""), {"a.ini"}, {}},
         // The arguments' warning stands with line 17, before the warnings of line 18.
         WarningCase{"ArgumentsWithLine17",
-                    ParameterFile().set_raw(18, line_with_tail("Trailer value Ntail", 12, "0", "x")).set(16, "1"),
+                    ParameterFile().set_raw("Ntail", line_with_tail("Trailer value Ntail", 12, "0", "x")).set("Phead", "1"),
                     {"other.ini"},
                     {"Korvane2.dat line 16 (Phead)", "the command-line argument", "Korvane2.dat line 18 (Ntail)"}}),
     CaseName());
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // judged, however they were written.
 TEST(ParameterWarnings, NeverComeWithTheInputErrorReport) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(3, "2D30").set(9, "0.95000000001").set(10, "0.3X").text());
+  dir.write("Korvane2.dat", ParameterFile().set("Mstr", "2D30").set("okf0", "0.95000000001").set("Ctilt", "0.3X").text());
   const ProgramResult r = run_korvane2(dir, {.args = {"other.ini"}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
@@ -148,7 +148,7 @@ TEST(ParameterWarnings, NeverComeWithTheInputErrorReport) {
 // The warnings come before the checks of the values: a refused density after them.
 TEST(ParameterWarnings, ComeBeforeARefusal) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(3, "2D30").set(15, "0").text());
+  dir.write("Korvane2.dat", ParameterFile().set("Mstr", "2D30").set("Rho", "0").text());
   const ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
   const std::vector<std::string> lines = split_lines(r.err);

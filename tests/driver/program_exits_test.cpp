@@ -67,9 +67,9 @@ TEST(ProgramExits, SeventeenLinesEchoEveryValueButNtail) {
   TempDir dir;
   ParameterFile p;
   // Values whose texts are exact: binary fractions.
-  p.set(1, "3").set(2, "-7").set(3, "2.5D30").set(4, "0.75").set(5, "1.0").set(6, "0.125").set(7, "0.5");
-  p.set(8, "2.0").set(9, "0.25").set(10, "0.375").set(11, "0.0625").set(12, "4").set(14, "0.5");
-  p.set(15, "1024.0").set(16, "-1.5").set(17, "abc.ini");
+  p.set("NRing", "3").set("N30", "-7").set("Mstr", "2.5D30").set("Fcen", "0.75").set("R1au", "1.0").set("Ecc", "0.125").set("dRr", "0.5");
+  p.set("FN3", "2.0").set("okf0", "0.25").set("Ctilt", "0.375").set("EPS", "0.0625").set("Irot", "4").set("Incl", "0.5");
+  p.set("Rho", "1024.0").set("Phead", "-1.5").set("fnIni", "abc.ini");
   dir.write("Korvane2.dat", p.text(17));
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
@@ -89,8 +89,8 @@ TEST(ProgramExits, SeventeenLinesEchoEveryValueButNtail) {
 TEST(ProgramExits, UnreadableLine13EchoesTheValuesBeforeIt) {
   TempDir dir;
   ParameterFile p;
-  p.set(1, "2").set(2, "5").set(3, "1.0").set(4, "0.5").set(5, "1.0").set(6, "0.0").set(7, "0.0");
-  p.set(8, "1.0").set(9, "0.5").set(10, "0.0").set(11, "0.5").set(12, "1").set(13, "1.0");
+  p.set("NRing", "2").set("N30", "5").set("Mstr", "1.0").set("Fcen", "0.5").set("R1au", "1.0").set("Ecc", "0.0").set("dRr", "0.0");
+  p.set("FN3", "1.0").set("okf0", "0.5").set("Ctilt", "0.0").set("EPS", "0.5").set("Irot", "1").set("Itab", "1.0");
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
@@ -122,7 +122,7 @@ TEST(ProgramExits, InputErrorReplacesAnEarlierReportButLeavesTheOtherFiles) {
 }
 
 struct Refusal {
-  int line;
+  const char* parameter;
   std::string value;
   std::string named;  // what the diagnostic must name
 };
@@ -132,14 +132,14 @@ class RefusedParameter : public ::testing::TestWithParam<Refusal> {};
 TEST_P(RefusedParameter, IsRefusedBeforeAnyFileIsWritten) {
   TempDir dir;
   ParameterFile p;
-  p.set(GetParam().line, GetParam().value);
+  p.set(GetParam().parameter, GetParam().value);
   dir.write("Korvane2.dat", p.text());
   dir.write("rngtbout.dat", "summary\r\n");
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("line " + std::to_string(GetParam().line)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line " + std::to_string(parameter_line_number(GetParam().parameter))), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Korvane2.dat", "rngtbout.dat"}));
   EXPECT_EQ(dir.read("rngtbout.dat"), "summary\r\n");
@@ -147,19 +147,19 @@ TEST_P(RefusedParameter, IsRefusedBeforeAnyFileIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedParameter,
-    ::testing::Values(Refusal{1, "0", "NRing = 0"}, Refusal{1, "-3", "NRing = -3"}, Refusal{2, "0", "N30 = 0"},
-                      Refusal{2, "-12", "N30 = -12"}, Refusal{6, "1.0", "Ecc = 1"}, Refusal{6, "-1.0", "Ecc = -1"},
-                      Refusal{11, "-1.0D-10", "EPS = -1e-10"}, Refusal{11, "-1.0", "EPS = -1"},
-                      Refusal{15, "0.0", "Rho = 0"}, Refusal{15, "-2000.0", "Rho = -2000"},
-                      Refusal{6, "1.5", "Ecc = 1.5"}, Refusal{17, "Korvane2Err", "Korvane2Err"},
-                      Refusal{17, "rngtbout.dat", "rngtbout.dat"}, Refusal{17, "Korvane2.dat", "Korvane2.dat"},
-                      Refusal{17, "rngtbinp.dat", "rngtbinp.dat"}));
+    ::testing::Values(Refusal{"NRing", "0", "NRing = 0"}, Refusal{"NRing", "-3", "NRing = -3"}, Refusal{"N30", "0", "N30 = 0"},
+                      Refusal{"N30", "-12", "N30 = -12"}, Refusal{"Ecc", "1.0", "Ecc = 1"}, Refusal{"Ecc", "-1.0", "Ecc = -1"},
+                      Refusal{"EPS", "-1.0D-10", "EPS = -1e-10"}, Refusal{"EPS", "-1.0", "EPS = -1"},
+                      Refusal{"Rho", "0.0", "Rho = 0"}, Refusal{"Rho", "-2000.0", "Rho = -2000"},
+                      Refusal{"Ecc", "1.5", "Ecc = 1.5"}, Refusal{"fnIni", "Korvane2Err", "Korvane2Err"},
+                      Refusal{"fnIni", "rngtbout.dat", "rngtbout.dat"}, Refusal{"fnIni", "Korvane2.dat", "Korvane2.dat"},
+                      Refusal{"fnIni", "rngtbinp.dat", "rngtbinp.dat"}));
 
 // Two refused values: the one of the earlier line is named, alone.
 struct RefusalOrder {
-  int firstLine;
+  const char* firstParameter;
   std::string firstValue, firstNamed;
-  int laterLine;
+  const char* laterParameter;
   std::string laterValue, laterNamed;
 };
 
@@ -169,7 +169,7 @@ TEST_P(RefusalInFileOrder, TheEarlierLineWins) {
   const RefusalOrder& c = GetParam();
   TempDir dir;
   ParameterFile p;
-  p.set(c.firstLine, c.firstValue).set(c.laterLine, c.laterValue);
+  p.set(c.firstParameter, c.firstValue).set(c.laterParameter, c.laterValue);
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 2);
@@ -179,17 +179,17 @@ TEST_P(RefusalInFileOrder, TheEarlierLineWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusalInFileOrder,
-                         ::testing::Values(RefusalOrder{2, "0", "N30", 6, "2.0", "Ecc"},
-                                           RefusalOrder{2, "0", "N30", 11, "-1.0", "EPS"},
-                                           RefusalOrder{6, "2.0", "Ecc", 11, "-1.0", "EPS"},
-                                           RefusalOrder{11, "-1.0", "EPS", 15, "0.0", "Rho"},
-                                           RefusalOrder{15, "0.0", "Rho", 17, "Korvane2Err", "fnIni"}));
+                         ::testing::Values(RefusalOrder{"N30", "0", "N30", "Ecc", "2.0", "Ecc"},
+                                           RefusalOrder{"N30", "0", "N30", "EPS", "-1.0", "EPS"},
+                                           RefusalOrder{"Ecc", "2.0", "Ecc", "EPS", "-1.0", "EPS"},
+                                           RefusalOrder{"EPS", "-1.0", "EPS", "Rho", "0.0", "Rho"},
+                                           RefusalOrder{"Rho", "0.0", "Rho", "fnIni", "Korvane2Err", "fnIni"}));
 
 // EPS 0 is a tolerance too: the iteration stops when a step repeats its coefficient
 // exactly, which the secant does at its root: a complete run.
 TEST(ProgramExits, AToleranceOfZeroIsAllowed) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(11, "0.0").text());
+  dir.write("Korvane2.dat", ParameterFile().set("EPS", "0.0").text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -199,7 +199,7 @@ TEST(ProgramExits, AToleranceOfZeroIsAllowed) {
 TEST(ProgramExits, AnInitialDataNameThatIsAnotherOutputByInodeIsRefused) {
   TempDir dir;
   ParameterFile p;
-  p.set(17, "alias.dat");
+  p.set("fnIni", "alias.dat");
   dir.write("Korvane2.dat", p.text());
   dir.write("Korvane2Err", "old report\r\n");
   ASSERT_EQ(::link(dir.file("Korvane2Err").c_str(), dir.file("alias.dat").c_str()), 0);
@@ -211,7 +211,7 @@ TEST(ProgramExits, AnInitialDataNameThatIsAnotherOutputByInodeIsRefused) {
 TEST(ProgramExits, OverflowIsTrappedAfterTheRingRecordsAreWrittenAndItsPhaseNamed) {
   TempDir dir;
   ParameterFile p;
-  p.set(15, "1.0D-320");  // Rho = 1e-320: the body radius overflows
+  p.set("Rho", "1.0D-320");  // Rho = 1e-320: the body radius overflows
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);
@@ -231,7 +231,7 @@ TEST(ProgramExits, OverflowIsTrappedAfterTheRingRecordsAreWrittenAndItsPhaseName
 TEST(ProgramExits, SquareRootOfANegativeNumberIsAnInvalidOperation) {
   TempDir dir;
   ParameterFile p;
-  p.set(3, "-2.0D30");  // a negative mass: the pericentre speed is the root of a negative number
+  p.set("Mstr", "-2.0D30");  // a negative mass: the pericentre speed is the root of a negative number
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);
   EXPECT_EQ(r.status, 1);
@@ -244,7 +244,7 @@ TEST(ProgramExits, SquareRootOfANegativeNumberIsAnInvalidOperation) {
 TEST(ProgramExits, ZeroStartingCoefficientStopsTheIterationWithStatus3) {
   TempDir dir;
   ParameterFile p;
-  p.set(9, "0.0");
+  p.set("okf0", "0.0");
   dir.write("Korvane2.dat", p.text());
   dir.write("rngtbout.dat", "earlier summary\r\n");
   ProgramResult r = run_korvane2(dir);
@@ -275,7 +275,7 @@ class CommandLineOptions : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(CommandLineOptions, HelpOrRefuseAndTouchNoFile) {
   const OptionCase& c = GetParam();
   TempDir dir;
-  const std::string params = ParameterFile().set(17, "").text();
+  const std::string params = ParameterFile().set("fnIni", "").text();
   dir.write("Korvane2.dat", params);
   ProgramResult r = run_korvane2(dir, {.args = c.args});
   EXPECT_EQ(r.status, c.status) << r.err;

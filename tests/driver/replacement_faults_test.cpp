@@ -37,7 +37,7 @@ const std::string kInPlace =
     "incomplete\n";
 
 std::string parameters(const std::string& fnIni = "ring.ini") {
-  return ParameterFile().set(2, kBodies).set(17, fnIni).text();
+  return ParameterFile().set("N30", kBodies).set("fnIni", fnIni).text();
 }
 
 const std::string& complete_initial_data() {

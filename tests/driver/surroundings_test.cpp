@@ -27,7 +27,7 @@ const std::string kEarlier = "earlier initial data\r\n";
 // Three rings, of which the table gives the second and third their own body counts.
 const std::string kTable = "1 12 0.95 0.3 1.5E11 1.0E26\r\n2 14 0.95 0.3 2.2E11 1.0E26\r\n3 16 0.95 0.2 3.0E11 1.0E26\r\n";
 
-std::string three_rings() { return ParameterFile().set(1, "3").set(7, "0.5").text(); }
+std::string three_rings() { return ParameterFile().set("NRing", "3").set("dRr", "0.5").text(); }
 
 struct Files {
   std::string report, summary, initialData;
@@ -94,16 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Closed: descriptors 0, 1 and 2 would be the first files the run opens.
         StreamCase{"OutputClosedAtAnInputError", ParameterFile().text(1), nothing, {.closed = {1}}, 2},
         StreamCase{"ErrorClosedAtAnOpenFailure", ParameterFile().text(), report_is_a_directory, {.closed = {2}}, 1},
-        StreamCase{"InputClosedAtTheConsoleQuestion", ParameterFile().set(17, "").text(), nothing, {.closed = {0}},
+        StreamCase{"InputClosedAtTheConsoleQuestion", ParameterFile().set("fnIni", "").text(), nothing, {.closed = {0}},
                    1},
         StreamCase{"AllClosedInACompleteRun", ParameterFile().text(), nothing, {.closed = {0, 1, 2}}, 0},
         // Pipes nobody reads: their lines are lost, and the run ends by its own rules.
         StreamCase{"OutputPipeBrokenAtAnInputError", ParameterFile().text(1), nothing, {.brokenPipes = {1}}, 2},
-        StreamCase{"OutputPipeBrokenAtTheIterationStop", ParameterFile().set(9, "0.0").text(), nothing,
+        StreamCase{"OutputPipeBrokenAtTheIterationStop", ParameterFile().set("okf0", "0.0").text(), nothing,
                    {.brokenPipes = {1}}, 3},
-        StreamCase{"ErrorPipeBrokenAtARefusal", ParameterFile().set(6, "1.0").text(), nothing, {.brokenPipes = {2}},
+        StreamCase{"ErrorPipeBrokenAtARefusal", ParameterFile().set("Ecc", "1.0").text(), nothing, {.brokenPipes = {2}},
                    2},
-        StreamCase{"ErrorPipeBrokenAtAWriteFailureOfTheTemporaryFile", ParameterFile().set(2, "20000").text(),
+        StreamCase{"ErrorPipeBrokenAtAWriteFailureOfTheTemporaryFile", ParameterFile().set("N30", "20000").text(),
                    earlier_initial_data, {.limits = kSmallFiles, .brokenPipes = {2}}, 1}),
     CaseName());
 

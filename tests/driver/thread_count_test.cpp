@@ -27,7 +27,7 @@ TEST(ThreadCount, FilesAreTheSameForOneTwoAndFourThreads) {
   // Two rings, more bodies than one batch of body records, tilted so that the distance
   // search sweeps a spread of points.
   ParameterFile p;
-  p.set(1, "2").set(2, "4500").set(7, "0.25").set(13, "0");
+  p.set("NRing", "2").set("N30", "4500").set("dRr", "0.25").set("Itab", "0");
   const std::string parameters = p.text();
   const RunFiles one = run_with_threads(parameters, "1");
   ASSERT_GT(one.initialData.size(), 9000u * 5 * 76);

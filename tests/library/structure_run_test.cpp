@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunInMemory, ::testing::ValuesIn(golden_r
 // korvane2 writes on standard error for the same file and arguments, in the same order.
 TEST(RunAsValue, ParameterFileWarningsAreKorvane2sTexts) {
   // Rho without a decimal point, a blank line 17 and a second argument nobody uses.
-  const ParameterFile file = ParameterFile().set(15, "2000").set(17, "            ");
+  const ParameterFile file = ParameterFile().set("Rho", "2000").set("fnIni", "            ");
   const std::vector<std::string> names = {"first.ini", "second.ini"};
   RunRequest request = request_of(file);
   request.names = names;
@@ -152,7 +152,7 @@ TEST(RunAsValue, BodiesAreThoseOfTheInitialDataFileInFileUnitsAndInSI) {
 }
 
 TEST(RunAsValue, ParametersAndTableRecordsAsValuesBuildWhatTheirFilesBuild) {
-  const ParameterFile file = ParameterFile().set(1, "2");
+  const ParameterFile file = ParameterFile().set("NRing", "2");
   const RunOutcome fromFile = build_structure(request_of(file));
   ASSERT_EQ(fromFile.status, 0) << fromFile.diagnostics;
 
@@ -221,17 +221,17 @@ const char kDivideByZero[] = "\r\nrun-time error M6103: MATH\r\n- floating-point
 INSTANTIATE_TEST_SUITE_P(
     Errors, RunErrorValue,
     ::testing::Values(
-        ErrorCase{"EccentricityOne", ParameterFile().set(6, "1.0"), 18, RunError::Kind::kRefusal, 2,
+        ErrorCase{"EccentricityOne", ParameterFile().set("Ecc", "1.0"), 18, RunError::Kind::kRefusal, 2,
                   "korvane2: Korvane2.dat line 6: Ecc = 1 is refused", "", 0},
         ErrorCase{"FileCutAfterLine4", ParameterFile(), 4, RunError::Kind::kInputErrorReport, 2,
                   "*01KV Error reading file Korvane2.dat *** ", "", 0},
-        ErrorCase{"ZeroStartingCoefficient", ParameterFile().set(9, "0.0"), 18, RunError::Kind::kIterationStop, 3,
+        ErrorCase{"ZeroStartingCoefficient", ParameterFile().set("okf0", "0.0"), 18, RunError::Kind::kIterationStop, 3,
                   "Error okf2 = ", "", 0},
         // Mstr 0: the body mass is 0 and ring 1's quantities divide by it.
-        ErrorCase{"ZeroMass", ParameterFile().set(3, "0.0"), 18, RunError::Kind::kArithmeticFault, 1, kDivideByZero,
+        ErrorCase{"ZeroMass", ParameterFile().set("Mstr", "0.0"), 18, RunError::Kind::kArithmeticFault, 1, kDivideByZero,
                   "the quantities (semi-major axis, masses, conic, period)", 1},
         // Rho 1e-320: a body's radius overflows in the structure's frame.
-        ErrorCase{"TinyDensity", ParameterFile().set(15, "1.0D-320"), 18, RunError::Kind::kArithmeticFault, 1,
+        ErrorCase{"TinyDensity", ParameterFile().set("Rho", "1.0D-320"), 18, RunError::Kind::kArithmeticFault, 1,
                   "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
                   "the structure's frame (inclination, barycentre, angular momentum, radii)", 0}),
     [](const ::testing::TestParamInfo<ErrorCase>& testCase) { return testCase.param.name; });
@@ -251,7 +251,7 @@ TEST(RunAsValue, ACancelledRunStopsWithoutTheInitialDataFile) {
 // Runs side by side, and the caller's floating-point environment.
 
 TEST(RunAsValue, TwoStructuresOnTwoThreadsAtOnceEqualTheSameRunsOneAfterTheOther) {
-  RunRequest large = request_of(ParameterFile().set(2, "6000").set(6, "0.3"));
+  RunRequest large = request_of(ParameterFile().set("N30", "6000").set("Ecc", "0.3"));
   RunRequest table;
   table.parameterFile = read_file(kRuns / "three_rings_with_table" / "Korvane2.dat");
   table.ringTableFile = read_file(kRuns / "three_rings_with_table" / "rngtbinp.dat");
@@ -285,7 +285,7 @@ TEST(RunAsValue, TheCallersFlagsTrapsAndRoundingAreKeptAndDoNotChangeTheRun) {
   // A trap the caller enabled does not stop the run's own division by zero, which comes
   // back as a value and leaves no flag behind.
   feenableexcept(FE_DIVBYZERO);
-  const RunOutcome fault = build_structure(request_of(ParameterFile().set(3, "0.0")));
+  const RunOutcome fault = build_structure(request_of(ParameterFile().set("Mstr", "0.0")));
   const int traps = fegetexcept();
   fedisableexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(traps, FE_DIVBYZERO);

@@ -84,7 +84,7 @@ const double kMrng = 2.0e30 - 0.999 * 2.0e30;
 
 FileCase one_ring_of_six() {
   ParameterFile p;
-  p.set(2, "6").set(14, "0.3").set(16, "2.5").set(18, "7");
+  p.set("N30", "6").set("Incl", "0.3").set("Phead", "2.5").set("Ntail", "7");
   return {"OneRingOfSix", p.text(), "", kMcen, 0.1, 0.3, 2000.0, 2.5, 7, false, {{6, kAU, kMrng / 6}}, 7, 2};
 }
 
@@ -96,7 +96,7 @@ FileCase example_file() {
 
 FileCase four_turned_rings() {
   ParameterFile p;
-  p.set(1, "4").set(2, "4").set(7, "1.0").set(12, "1").set(14, "0.2").set(16, "-1.5").set(18, "-5");
+  p.set("NRing", "4").set("N30", "4").set("dRr", "1.0").set("Irot", "1").set("Incl", "0.2").set("Phead", "-1.5").set("Ntail", "-5");
   const double Mbr = kMrng / 4;
   return {"FourTurnedRings", p.text(), "", kMcen, 0.1, 0.2, 2000.0, -1.5, -5, true,
           {{4, kAU, Mbr}, {8, 2 * kAU, Mbr}, {12, 3 * kAU, Mbr}, {16, 4 * kAU, Mbr}}, 41, 3};
@@ -104,14 +104,14 @@ FileCase four_turned_rings() {
 
 FileCase ring_table() {
   ParameterFile p;
-  p.set(1, "2").set(14, "-0.4").set(15, "5500.0");
+  p.set("NRing", "2").set("Incl", "-0.4").set("Rho", "5500.0");
   return {"RingTableWithMasslessRing", p.text(), "1 10 0.95 0.3 1.6e11 1.0e27\r\n2 15 0.9 0.25 2.4e11 0.0\r\n",
           kMcen, 0.1, -0.4, 5500.0, 0.0, 0, false, {{10, 1.6e11, 1.0e27}, {15, 2.4e11, 0.0}}, 26, 3};
 }
 
 FileCase massless_ring() {
   ParameterFile p;
-  p.set(2, "41").set(4, "1.0").set(6, "0.3").set(14, "1.0");
+  p.set("N30", "41").set("Fcen", "1.0").set("Ecc", "0.3").set("Incl", "1.0");
   return {"MasslessRing", p.text(), "", 2.0e30, 0.3, 1.0, 2000.0, 0.0, 0, false, {{41, kAU, 0.0}}, 42, 4};
 }
 
@@ -335,7 +335,7 @@ FileRun run_parameters(const ParameterFile& p) {
 
 ParameterFile two_rings() {
   ParameterFile p;
-  p.set(1, "2").set(2, "5");
+  p.set("NRing", "2").set("N30", "5");
   return p;
 }
 
@@ -355,7 +355,7 @@ TEST(InitialDataFileIncl, TurningByInclKeepsTheOrbitsAndTurnsTheirPlane) {
     SCOPED_TRACE(std::string("Incl = ") + text);
     const double incl = std::stod(text);
     ParameterFile p = two_rings();
-    p.set(14, text);
+    p.set("Incl", text);
     FileRun turned = run_parameters(p);
     ASSERT_EQ(turned.result.status, 0);
     ASSERT_TRUE(turned.data.complete);
@@ -381,7 +381,7 @@ TEST(InitialDataFileIncl, TurningByInclKeepsTheOrbitsAndTurnsTheirPlane) {
 TEST(InitialDataFileIncl, ZeroAndHalfPiMoveKnownBodiesAsTheFrameSays) {
   FileRun flat = run_parameters(two_rings());
   ParameterFile p = two_rings();
-  p.set(14, "1.570796327");
+  p.set("Incl", "1.570796327");
   FileRun up = run_parameters(p);
   ASSERT_TRUE(flat.data.complete && up.data.complete);
   const std::vector<WrittenBody>&B0 = flat.data.bodies, &B1 = up.data.bodies;
@@ -408,20 +408,20 @@ TEST(InitialDataFileIncl, ZeroAndHalfPiMoveKnownBodiesAsTheFrameSays) {
 // every position and velocity the same to rounding; so does 4 times the length.
 TEST(InitialDataFileScale, MassAndLengthScalesLeaveTheFileUnchanged) {
   ParameterFile base = two_rings();
-  base.set(14, "0.4");
+  base.set("Incl", "0.4");
   FileRun ref = run_parameters(base);
   ASSERT_EQ(ref.result.status, 0);
   ASSERT_TRUE(ref.data.complete);
   const double xs = largest_component(ref.data, false), vs = largest_component(ref.data, true);
   struct Scaled {
-    int line;
+    const char* parameter;
     const char* text;
     bool massesBitForBit;
   };
-  for (const Scaled& s : {Scaled{3, "1.6D31", true}, Scaled{5, "4.0", false}}) {
-    SCOPED_TRACE(std::string("line ") + std::to_string(s.line) + " = " + s.text);
+  for (const Scaled& s : {Scaled{"Mstr", "1.6D31", true}, Scaled{"R1au", "4.0", false}}) {
+    SCOPED_TRACE(std::string(s.parameter) + " = " + s.text);
     ParameterFile p = base;
-    p.set(s.line, s.text);
+    p.set(s.parameter, s.text);
     FileRun run = run_parameters(p);
     ASSERT_EQ(run.result.status, 0);
     ASSERT_TRUE(run.data.complete);
@@ -443,7 +443,7 @@ TEST(InitialDataFileScale, MassAndLengthScalesLeaveTheFileUnchanged) {
 // is the barycentre: its record carries its own position and velocity, and radius 0.
 TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
   ParameterFile p;
-  p.set(2, "8").set(4, "1.0").set(14, "0.5");
+  p.set("N30", "8").set("Fcen", "1.0").set("Incl", "0.5");
   FileRun run = run_parameters(p);
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   ASSERT_TRUE(run.data.complete);
@@ -476,7 +476,7 @@ TEST(InitialDataFileStops, ADensityTooSmallForTheRadiiEndsWithTheOverflowReport)
   ParameterFile p = two_rings();
   TempDir ok, zero;
   ok.write("Korvane2.dat", p.text());
-  p.set(15, "1.0D-320");
+  p.set("Rho", "1.0D-320");
   zero.write("Korvane2.dat", p.text());
   ProgramResult rok = run_korvane2(ok);
   ProgramResult r = run_korvane2(zero);
@@ -504,7 +504,7 @@ class InitialDataFileBlankName : public ::testing::Test {
  protected:
   void SetUp() override {
     ParameterFile p;
-    p.set(2, "5").set(17, "");
+    p.set("N30", "5").set("fnIni", "");
     dir_.write("Korvane2.dat", p.text());
   }
   TempDir dir_;

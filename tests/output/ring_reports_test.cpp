@@ -1,7 +1,8 @@
 // The report section of a ring and the ring summary file, through the built program:
 // every record of a small ring checked against a ring built here from the textbook
 // conic and the step rotation, the 20-step warning, the five records without the table,
-// and the summary records one per ring.
+// and the summary records one per ring. The bytes of a section and a record are checked
+// in memory, on a ring made up by hand, in ring_reports_in_memory_test.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -156,7 +157,7 @@ RunFiles run_with(const ParameterFile& p) {
 
 ParameterFile small_ring(int N3, bool table) {
   ParameterFile p;
-  p.set(2, std::to_string(N3)).set(13, table ? "1" : "0");
+  p.set("N30", std::to_string(N3)).set("Itab", table ? "1" : "0");
   return p;
 }
 
@@ -269,7 +270,7 @@ TEST_P(RingReportsWarning, RecordsOfTheSection) {
   const WarningCase& c = GetParam();
   const int N3 = 3;
   ParameterFile p = small_ring(N3, c.table);
-  p.set(11, c.EPS).set(10, c.Ctilt).set(9, c.okf0);
+  p.set("EPS", c.EPS).set("Ctilt", c.Ctilt).set("okf0", c.okf0);
   RunFiles run = run_with(p);
   ASSERT_EQ(run.status, c.status) << run.err;
   const std::vector<std::string>& L = run.report;
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 // two doubles (74 characters), then two doubles (50); the coefficient is the one of the iteration record.
 TEST(RingReports, SummaryHasOneRecordPerRingInRingOrder) {
   ParameterFile p = small_ring(3, false);
-  p.set(1, "3");
+  p.set("NRing", "3");
   TempDir dir;
   dir.write("Korvane2.dat", p.text());
   ProgramResult r = run_korvane2(dir);

@@ -28,7 +28,7 @@ const std::string kTable = "1 5 0.95 0.2 1.5e11 1e26\r\n2 7 0.95 0.45 2.2e11 2e2
 
 ParameterFile two_rings() {
   ParameterFile p;
-  p.set(1, "2").set(2, "5").set(14, "0.25").set(16, "-1.5").set(18, "42");
+  p.set("NRing", "2").set("N30", "5").set("Incl", "0.25").set("Phead", "-1.5").set("Ntail", "42");
   return p;
 }
 
@@ -112,7 +112,7 @@ TEST(StructureReport, ElevenRecordsLineByLine) {
 
 TEST(StructureReport, ANameOfTwelveCharactersAndANegativeTrailerValue) {
   ParameterFile p = two_rings();
-  p.set(17, "abcdefgh.ini").set(18, "-7").set(12, "1").set(13, "1");
+  p.set("fnIni", "abcdefgh.ini").set("Ntail", "-7").set("Irot", "1").set("Itab", "1");
   Result r = run_with(p, "");
   ASSERT_EQ(r.run.status, 0) << r.run.err;
   const std::vector<std::string> L = closing_section(r.report);
@@ -137,7 +137,7 @@ class StructureReportTilt : public ::testing::TestWithParam<TiltCase> {};
 TEST_P(StructureReportTilt, EchoesTheTiltLastInForce) {
   const TiltCase& c = GetParam();
   ParameterFile p = two_rings();
-  p.set(1, std::to_string(c.NRing));
+  p.set("NRing", std::to_string(c.NRing));
   Result r = run_with(p, c.table);
   ASSERT_EQ(r.run.status, c.status) << r.run.err;
   const std::vector<std::string> L = closing_section(r.report);

@@ -48,7 +48,7 @@ struct SeamRun {
 
 SeamRun run_ring(int N3, const std::string& okf0, const std::string& EPS) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(2, std::to_string(N3)).set(9, okf0).set(11, EPS).set(13, "1").text());
+  dir.write("Korvane2.dat", ParameterFile().set("N30", std::to_string(N3)).set("okf0", okf0).set("EPS", EPS).set("Itab", "1").text());
   const ProgramResult r = run_korvane2(dir);
   SeamRun s;
   s.status = r.status;

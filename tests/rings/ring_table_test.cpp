@@ -34,7 +34,7 @@ constexpr double kOkf0 = 0.95;
 // (Mstr 2e30 kg, Fcen 0.999, Ecc 0.1, okf0 0.95, Ctilt 0.3).
 ParameterFile parameters(int NRing) {
   ParameterFile p;
-  p.set(1, std::to_string(NRing)).set(2, "4").set(11, "0.05");
+  p.set("NRing", std::to_string(NRing)).set("N30", "4").set("EPS", "0.05");
   return p;
 }
 // A run of these parameters. EPS 0.05 leaves every ring with a seam, which the run warns
@@ -401,7 +401,7 @@ TEST_P(RingTableRefusedBodyCount, KeepsTheEarlierRingsRecords) {
   const RefusalCase& c = GetParam();
   auto params = [&](int NRing) {
     ParameterFile p = parameters(NRing);
-    p.set(2, std::to_string(c.N30)).set(8, c.FN3);
+    p.set("N30", std::to_string(c.N30)).set("FN3", c.FN3);
     return p.text();
   };
   TempDir dir;
@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RingTable, SummaryOfOneRunServesAsTheTableOfTheNext) {
   const double EPS = 1e-10;
   TempDir first;
-  first.write("Korvane2.dat", parameters(3).set(11, "1.0D-10").text());
+  first.write("Korvane2.dat", parameters(3).set("EPS", "1.0D-10").text());
   ProgramResult r1 = run_korvane2(first);
   ASSERT_EQ(r1.status, 0) << r1.err;
   const std::string summary = first.read("rngtbout.dat");
@@ -463,7 +463,7 @@ TEST(RingTable, SummaryOfOneRunServesAsTheTableOfTheNext) {
     SCOPED_TRACE(std::string("okf0 = ") + okf0);
     TempDir next;
     ParameterFile p = parameters(3);
-    p.set(9, okf0).set(11, "1.0D-10");
+    p.set("okf0", okf0).set("EPS", "1.0D-10");
     next.write("Korvane2.dat", p.text());
     next.write("rngtbinp.dat", summary);
     ProgramResult r2 = run_korvane2(next);

@@ -172,7 +172,7 @@ TerminalRun run_on_terminal(const testing::TempDir& dir, bool interrupt) {
 }
 
 std::string ring_of_150000_bodies() {
-  return testing::ParameterFile().set(2, "150000").set(9, "0.9").text();
+  return testing::ParameterFile().set("N30", "150000").set("okf0", "0.9").text();
 }
 
 // A ring of 150 000 bodies takes some seconds: under a terminal the run draws the line

@@ -1,6 +1,10 @@
 // Parameter file builder for the end-to-end tests.
 #include "support/parameter_file.hpp"
 
+#include <stdexcept>
+
+#include "state/parameter_lines.hpp"
+
 namespace korvane2::testing {
 
 namespace {
@@ -13,21 +17,27 @@ const char* const kLabels[18] = {
     "Ring table switch Itab",     "Inclination Incl, rad",     "Density Rho, kg/m3",
     "Header value Phead",         "Initial-data file fnIni",   "Trailer value Ntail"};
 
-bool is_integer_line(int line) { return line == 1 || line == 2 || line == 12 || line == 13 || line == 18; }
+std::size_t index_of(std::string_view name) { return static_cast<std::size_t>(parameter_line_number(name) - 1); }
 
 }  // namespace
+
+int parameter_line_number(std::string_view name) {
+  for (int line = 1; line <= kParameterLineCount; ++line)
+    if (name == parameter_line(line).name) return line;
+  throw std::invalid_argument("ParameterFile: no parameter line is named \"" + std::string(name) + "\"");
+}
 
 ParameterFile::ParameterFile()
     : values_{"1", "12", "2.0D30", "0.999", "1.0", "0.1", "0.5", "1.0", "0.95", "0.3", "1.0D-10",
               "0", "0", "0.0", "2000.0", "0.0", "ring.ini", "0"} {}
 
-ParameterFile& ParameterFile::set(int line, const std::string& text) {
-  values_[line - 1] = text;
+ParameterFile& ParameterFile::set(std::string_view name, const std::string& text) {
+  values_[index_of(name)] = text;
   return *this;
 }
 
-ParameterFile& ParameterFile::set_raw(int line, const std::string& bytes) {
-  raw_[static_cast<std::size_t>(line - 1)] = bytes;
+ParameterFile& ParameterFile::set_raw(std::string_view name, const std::string& bytes) {
+  raw_[index_of(name)] = bytes;
   return *this;
 }
 
@@ -46,10 +56,13 @@ std::string ParameterFile::text(int lines) const {
     }
     std::string label = kLabels[line - 1];
     label.resize(59, ' ');
-    const std::string& v = values_[line - 1];
-    std::size_t width = line == 17 || is_integer_line(line) ? 12 : 11;
+    const std::string& v = values_[static_cast<std::size_t>(line - 1)];
+    // Reals fill 11 columns, integers and the name 12; the name stands at the left.
+    const textio::FixedLayout layout = parameter_line(line).layout;
+    const std::size_t width = layout == textio::FixedLayout::kDouble11_5 ? 11 : 12;
     std::string field = v;
-    if (line != 17 && field.size() < width) field = std::string(width - field.size(), ' ') + field;
+    if (layout != textio::FixedLayout::kText12 && field.size() < width)
+      field = std::string(width - field.size(), ' ') + field;
     out += label + field + "\r\n";
   }
   return out;

@@ -6,6 +6,7 @@
 
 #include "inspect/judge/text_format.hpp"
 #include "textio/field_conversion.hpp"
+#include "textio/quoted_text.hpp"
 #include "textio/read_status.hpp"
 
 namespace korvane2::inspect {
@@ -85,7 +86,7 @@ std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio
       w.push_back({comma, last, format("a comma in column %d ends the field: ", comma) +
                                     (rest.find_first_not_of(" \t") == std::string::npos
                                          ? std::string("the columns after it are not read")
-                                         : in_quotes(rest) + " after it is not read")});
+                                         : textio::in_quotes(rest) + " after it is not read")});
       field = field.substr(0, at_comma);
     }
   }
@@ -94,7 +95,7 @@ std::vector<HandEditWarning> hand_edit_warnings(std::string_view rawLine, textio
     auto [a, b] = token_through(line, first - 1);
     w.push_back({a, b, format("column %d, just before the field (%s), is not blank: ", first - 1,
                               range_of_field.c_str()) +
-                           in_quotes(columns_text(line, a, b)) + " (" + range(a, b) +
+                           textio::in_quotes(columns_text(line, a, b)) + " (" + range(a, b) +
                            (b >= first ? ") begins before the field, and its first characters are not read"
                                        : ") touches the field")});
   }

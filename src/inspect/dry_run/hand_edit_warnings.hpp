@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "textio/fixed_column_reader.hpp"
-#include "textio/quoted_text.hpp"
 
 namespace korvane2::inspect {
 
@@ -20,8 +19,5 @@ struct HandEditWarning {
 
 // Warnings for one line (its bytes without the LF) read with `layout`.
 std::vector<HandEditWarning> hand_edit_warnings(std::string_view line, textio::FixedLayout layout);
-
-using textio::in_quotes;
-using textio::visible;
 
 }  // namespace korvane2::inspect

@@ -15,7 +15,6 @@
 #include <new>
 #include <optional>
 #include <sstream>
-#include <type_traits>
 #include <vector>
 
 #include "inspect/dry_run/fault_prediction.hpp"
@@ -33,6 +32,7 @@
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "textio/char_source.hpp"
+#include "textio/quoted_text.hpp"
 #include "textio/read_status.hpp"
 #include "textio/run_context.hpp"
 #include "textio/text12.hpp"
@@ -72,16 +72,6 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
     start = lf + 1;
   }
   return lines;
-}
-
-// The parameter of a line as the parameters hold it.
-std::string value_text(const Parameters& par, int line) {
-  return visit_parameter(par, parameter_line(line), [](const auto& value) -> std::string {
-    using Value = std::remove_cvref_t<decltype(value)>;
-    if constexpr (std::is_same_v<Value, std::int32_t>) return std::to_string(value);
-    else if constexpr (std::is_same_v<Value, double>) return exact_real(value);
-    else return in_quotes(textio::view(value));
-  });
 }
 
 // Ends the unit table's use by the dry run whichever way it ends.
@@ -265,16 +255,16 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   std::vector<std::string> warnings;
   for (int line = 1; line <= shown; ++line) {
     const FixedLayout layout = parameter_line(line).layout;
-    const std::string value = value_text(s.par, line);
+    const std::string value = value_read(s.par, line);
     if (static_cast<std::size_t>(line) > readings.lines.size() ||
-        readings.lines[static_cast<std::size_t>(line - 1)].status != 0 || value_text(readings.values, line) != value) {
+        readings.lines[static_cast<std::size_t>(line - 1)].status != 0 || value_read(readings.values, line) != value) {
       err << "korvane2-inspect: internal error: line " << line
           << " reads differently line by line and in the parameter phase (" << value << ")\n";
       return 2;
     }
     const ParameterLineReading& r = readings.lines[static_cast<std::size_t>(line - 1)];
     out << format("  %4d  %-6s %d-%-5d %-16s %s\n", line, parameter_name(line), r.firstColumn, r.lastColumn,
-                  in_quotes(r.fieldText).c_str(), value.c_str());
+                  textio::in_quotes(r.fieldText).c_str(), value.c_str());
     const std::string place = format("line %d (%s): ", line, parameter_name(line));
     for (const std::string& w : parameter_line_warnings(line, r, s.par)) warnings.push_back(place + w);
     if (static_cast<std::size_t>(line) <= rawLines.size())
@@ -288,7 +278,7 @@ int dry_run_parameters(const std::string& path, std::ostream& out, std::ostream&
   if (!complete) {
     const bool endOfFile = failure.status == textio::kReadEndOfFile && failure.fieldText.empty();
     out << format("  %4d  %-6s %d-%-5d %-16s ", failure.line, parameter_name(failure.line), failure.firstColumn,
-                  failure.lastColumn, in_quotes(failure.fieldText).c_str())
+                  failure.lastColumn, textio::in_quotes(failure.fieldText).c_str())
         << (endOfFile ? format("cannot be read: the file ends after %d of its 18 lines", failure.line - 1)
                       : std::string("cannot be read: ") + textio::read_status_text(failure.status))
         << "\n";

@@ -27,7 +27,7 @@ constexpr double kPi = 3.141592653589793;
 
 // Two rings about a star of 1.998e30 kg: 12 bodies at 1 AU and 18 at 1.5 AU, each body
 // of (2e30 - 1.998e30) / 12 kg.
-ParameterFile two_rings() { return ParameterFile().set(1, "2"); }
+ParameterFile two_rings() { return ParameterFile().set("NRing", "2"); }
 
 std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
 
@@ -171,9 +171,9 @@ TEST_P(InspectProgramVariants, EveryCheckHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectProgramVariants,
-    ::testing::Values(Variant{"ThreeTurnedRings", [] { return ParameterFile().set(1, "3").set(12, "1"); }},
-                      Variant{"InclinedEccentric", [] { return two_rings().set(14, "0.7").set(6, "0.5"); }},
-                      Variant{"MasslessRingBodies", [] { return ParameterFile().set(4, "1.0"); }}),
+    ::testing::Values(Variant{"ThreeTurnedRings", [] { return ParameterFile().set("NRing", "3").set("Irot", "1"); }},
+                      Variant{"InclinedEccentric", [] { return two_rings().set("Incl", "0.7").set("Ecc", "0.5"); }},
+                      Variant{"MasslessRingBodies", [] { return ParameterFile().set("Fcen", "1.0"); }}),
     CaseName());
 
 struct FaultCase {

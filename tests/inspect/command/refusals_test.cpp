@@ -22,7 +22,7 @@ namespace {
 
 // A run directory with the files of a two-ring run.
 void make_run(const TempDir& dir) {
-  dir.write("Korvane2.dat", ParameterFile().set(1, "2").text());
+  dir.write("Korvane2.dat", ParameterFile().set("NRing", "2").text());
   ASSERT_EQ(run_korvane2(dir).status, 0);
 }
 
@@ -139,7 +139,7 @@ TEST(InspectStandardOutput, AFullDeviceEndsWithStatusTwo) {
 // says at which ring a run stops and why, with status 2, as the run itself stops.
 TEST(InspectMemory, ADryRunSaysWhereARunRunsOutOfMemory) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(2, "200000000").text());
+  dir.write("Korvane2.dat", ParameterFile().set("N30", "200000000").text());
   const ProgramResult dry = run_inspect(dir, RunOptions{.args = {"--params"}});
   EXPECT_EQ(dry.status, 2);
   EXPECT_NE(dry.out.find("A run stops at ring 1: its arrays need more memory than the machine has"), std::string::npos)
@@ -156,7 +156,7 @@ TEST(InspectMemory, AnInspectionThatRunsOutEndsWithStatusTwoAndAMessage) {
   GTEST_SKIP() << "the address sanitizer reserves its shadow memory beyond any address-space limit";
 #endif
   TempDir big;
-  big.write("Korvane2.dat", ParameterFile().set(2, "30000").text());
+  big.write("Korvane2.dat", ParameterFile().set("N30", "30000").text());
   ASSERT_EQ(run_korvane2(big).status, 0);
   const ProgramResult r = run_program(
       "/bin/sh", big, RunOptions{.args = {"-c", "ulimit -v 40000; exec \"$0\" ring.ini", KORVANE2_INSPECT_EXE}});

@@ -84,23 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"CleanFile", ParameterFile(), Foretold::kNoFault, 0, ""},
         // R1 = 0: the body count (Rring / R1) * N30 * FN3 is 0 / 0.
-        FaultCase{"ZeroRadiusOfRingOne", ParameterFile().set(5, "0.0"), Foretold::kAtRing, 1, kInvalid, kRingOne},
+        FaultCase{"ZeroRadiusOfRingOne", ParameterFile().set("R1au", "0.0"), Foretold::kAtRing, 1, kInvalid, kRingOne},
         // Mstr = 0: the body mass is 0 and the ring's quantities divide by it.
-        FaultCase{"ZeroMass", ParameterFile().set(3, "0.0"), Foretold::kAtRing, 1, kDivide, kRingOne},
+        FaultCase{"ZeroMass", ParameterFile().set("Mstr", "0.0"), Foretold::kAtRing, 1, kDivide, kRingOne},
         // Ring 2 lies at (1 + dRr) R1 = 1e300 AU, beyond the largest double in metres.
-        FaultCase{"SecondRingBeyondTheLargestDouble", ParameterFile().set(1, "3").set(7, "1.0D300"), Foretold::kAtRing, 2,
+        FaultCase{"SecondRingBeyondTheLargestDouble", ParameterFile().set("NRing", "3").set("dRr", "1.0D300"), Foretold::kAtRing, 2,
                   kOverflow, "ring 2, in the quantities (semi-major axis, masses, conic, period)"},
         // The density in the units of the structure is Rho Runit^3 / Mtot, 1e300 times
         // about 1e33 / 1e30.
-        FaultCase{"HugeDensity", ParameterFile().set(15, "1.0D300"), Foretold::kInUnits, 0, kOverflow,
+        FaultCase{"HugeDensity", ParameterFile().set("Rho", "1.0D300"), Foretold::kInUnits, 0, kOverflow,
                   "the conversion of the structure to its units"},
         // A density of 1e-320 stays a denormal in the structure's units, and a radius, the
         // cube root of 3 m / (4 pi RHOu), overflows before the root is taken.
-        FaultCase{"TinyDensity", ParameterFile().set(15, "1.0D-320"), Foretold::kInRadii, 0, kOverflow,
+        FaultCase{"TinyDensity", ParameterFile().set("Rho", "1.0D-320"), Foretold::kInRadii, 0, kOverflow,
                   "the structure's frame (inclination, barycentre, angular momentum, radii)"},
         // okf0 = 1e300: the secant step of the iteration overflows; the dry run does not
         // iterate.
-        FaultCase{"HugeStartingCoefficient", ParameterFile().set(9, "1.0D300"), Foretold::kNot, 0, kOverflow,
+        FaultCase{"HugeStartingCoefficient", ParameterFile().set("okf0", "1.0D300"), Foretold::kNot, 0, kOverflow,
                   "ring 1, in the iteration on okf"}),
     CaseName());
 

@@ -86,8 +86,8 @@ Echo report_echo(const std::string& report) {
 TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
   TempDir dir;
   ParameterFile p;
-  p.set(1, "2").set(3, "2.002002D30").set(11, "1.0D-9").set(14, "0.25").set(16, "12345").set(18, "12,5");
-  std::string text = p.set_raw(17, raw_line("Initial-data file fnIni", 60, "ring_long_name.ini")).text();
+  p.set("NRing", "2").set("Mstr", "2.002002D30").set("EPS", "1.0D-9").set("Incl", "0.25").set("Phead", "12345").set("Ntail", "12,5");
+  std::string text = p.set_raw("fnIni", raw_line("Initial-data file fnIni", 60, "ring_long_name.ini")).text();
   dir.write("Korvane2.dat", text);
 
   const ProgramResult dry = dry_run(dir);
@@ -120,7 +120,7 @@ TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
 
 TEST(InspectParams, CleanFileHasNoWarningsAndShowsTheRingsOfTheFormulas) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(1, "3").text());
+  dir.write("Korvane2.dat", ParameterFile().set("NRing", "3").text());
   const ProgramResult r = dry_run(dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
@@ -134,7 +134,7 @@ TEST(InspectParams, CleanFileHasNoWarningsAndShowsTheRingsOfTheFormulas) {
 
 struct EditCase {
   const char* name;
-  int line;
+  const char* parameter;
   std::string text;     // the whole line
   std::string warning;  // part of the warning
   std::string value;    // the value a run reads from the line
@@ -147,51 +147,52 @@ class InspectParamsEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(InspectParamsEdit, IsWarnedAboutAndShowsTheValueARunReads) {
   const EditCase& c = GetParam();
+  const int line = parameter_line_number(c.parameter);
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set_raw(c.line, c.text).text());
+  dir.write("Korvane2.dat", ParameterFile().set_raw(c.parameter, c.text).text());
   const ProgramResult r = dry_run(dir);
-  EXPECT_EQ(shown_value(r.out, c.line), c.value);
+  EXPECT_EQ(shown_value(r.out, line), c.value);
   const std::string warnings = warnings_of(r.out);
   EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
   // Warnings about this line only, first.
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1 + c.count) << warnings;
-  EXPECT_EQ(warnings.find("line " + std::to_string(c.line) + " ("), 1 + std::string("Warnings\n  ").size()) << warnings;
+  EXPECT_EQ(warnings.find("line " + std::to_string(line) + " ("), 1 + std::string("Warnings\n  ").size()) << warnings;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectParamsEdit,
     ::testing::Values(
         // The run reads "0D30" from columns 60-70, a real without a point.
-        EditCase{"ValueShiftedLeft", 3, raw_line("Mass Mstr, kg", 58, "2.0D30"),
+        EditCase{"ValueShiftedLeft", "Mstr", raw_line("Mass Mstr, kg", 58, "2.0D30"),
                  "column 59, just before the field (columns 60-70), is not blank: \"2.0D30\" (columns 58-63) begins "
                  "before the field",
                  "0", 2},
-        EditCase{"ValueShiftedRight", 11, raw_line("Tolerance EPS", 65, "1.0D-10"),
+        EditCase{"ValueShiftedRight", "EPS", raw_line("Tolerance EPS", 65, "1.0D-10"),
                  "\"0\" after column 70 is not read: only columns 60-70 are read, and the value is 0.1", "0.1"},
-        EditCase{"IntegerShiftedRight", 2, raw_line("Base number N30", 63, "        12"),
+        EditCase{"IntegerShiftedRight", "N30", raw_line("Base number N30", 63, "        12"),
                  "\"2\" after column 71 is not read: only columns 60-71 are read, and the value is 1", "1"},
-        EditCase{"NoDecimalPoint", 5, raw_line("Semi-major axis R1au, AU", 60, "          2"),
+        EditCase{"NoDecimalPoint", "R1au", raw_line("Semi-major axis R1au, AU", 60, "          2"),
                  "\"2\" has no decimal point, so it is read with five implied decimals as 2e-05; write \"2.0\"",
                  "2e-05"},
-        EditCase{"ExponentWithoutDecimalPoint", 3, raw_line("Mass Mstr, kg", 60, "       2D30"),
+        EditCase{"ExponentWithoutDecimalPoint", "Mstr", raw_line("Mass Mstr, kg", 60, "       2D30"),
                  "read with five implied decimals as 2e+25; write \"2.0D30\"", "2e+25"},
-        EditCase{"CommaCutsAnInteger", 18, raw_line("Trailer value Ntail", 60, "    12,5    "),
+        EditCase{"CommaCutsAnInteger", "Ntail", raw_line("Trailer value Ntail", 60, "    12,5    "),
                  "a comma in column 66 ends the field: \"5    \" after it is not read", "12"},
-        EditCase{"NameLongerThanTwelve", 17, raw_line("Initial-data file fnIni", 60, "structure.init"),
+        EditCase{"NameLongerThanTwelve", "fnIni", raw_line("Initial-data file fnIni", 60, "structure.init"),
                  "\"it\" after column 71 is cut off the name: only columns 60-71 are read, so the initial-data file is "
                  "named \"structure.in\"",
                  "\"structure.in\""},
-        EditCase{"NumberBeforeABlankField", 16, raw_line("Header value Phead        2000.0", 60, ""),
+        EditCase{"NumberBeforeABlankField", "Phead", raw_line("Header value Phead        2000.0", 60, ""),
                  "the field (columns 60-70) is blank and reads as 0, but the number \"2000.0\" stands before it, in "
                  "columns 27-32",
                  "0"},
-        EditCase{"TabInTheLabel", 4, raw_line("Central\tfraction Fcen", 60, "      0.999"),
+        EditCase{"TabInTheLabel", "Fcen", raw_line("Central\tfraction Fcen", 60, "      0.999"),
                  "a tab in column 8 counts as one column", "0.999"}),
     CaseName());
 
 TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(1, "3").text());
+  dir.write("Korvane2.dat", ParameterFile().set("NRing", "3").text());
   // One record: ring 1 reads it, ring 2 meets the end of the table after it and keeps all
   // of it, ring 3 finds the table at its end and has formula values but for Ctilt and Mbr.
   dir.write("rngtbinp.dat", "1 7 0.9 0.2 2.0E11 1.0E26\n");
@@ -264,14 +265,14 @@ TEST_P(InspectParamsRunWarnings, AreListedAsTheRunGivesThem) {
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectParamsRunWarnings,
     ::testing::Values(
-        RunWarningsCase{"RealsWithoutPoint", ParameterFile().set(3, "2D30").set(16, "1"), "", 2},
-        RunWarningsCase{"TextPastTheFields", ParameterFile().set(9, "0.95000000001").set(17, "my_ring_run_01.ini"), "", 2},
+        RunWarningsCase{"RealsWithoutPoint", ParameterFile().set("Mstr", "2D30").set("Phead", "1"), "", 2},
+        RunWarningsCase{"TextPastTheFields", ParameterFile().set("okf0", "0.95000000001").set("fnIni", "my_ring_run_01.ini"), "", 2},
         // Three rings, two records: ring 3 repeats record 2.
-        RunWarningsCase{"ShortTable", ParameterFile().set(1, "3"), "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 1},
+        RunWarningsCase{"ShortTable", ParameterFile().set("NRing", "3"), "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 1},
         // An unreadable item in record 2: ring 2 keeps what it read, ring 3 reads no record.
-        RunWarningsCase{"UnreadableItem", ParameterFile().set(1, "3"),
+        RunWarningsCase{"UnreadableItem", ParameterFile().set("NRing", "3"),
                         "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3x 2.2E11 1.0E26\n3 24 0.95 0.3 3.0E11 1.0E26\n", 2},
-        RunWarningsCase{"BothFiles", ParameterFile().set(1, "3").set(15, "2000"),
+        RunWarningsCase{"BothFiles", ParameterFile().set("NRing", "3").set("Rho", "2000"),
                         "1 12 0.95 0.3 1.5E11 1.0E26\n2 18 0.95 0.3 2.2E11 1.0E26\n", 2}),
     CaseName());
 
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The period shown is Kepler's for that mass.
 TEST(InspectParams, GravitatingMassIsTheMassInsidePlusThePullOfTheRing) {
   TempDir dir;
-  dir.write("Korvane2.dat", ParameterFile().set(1, "2").set(2, "2").text());
+  dir.write("Korvane2.dat", ParameterFile().set("NRing", "2").set("N30", "2").text());
   const ProgramResult r = dry_run(dir);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const double Mcen = 0.999 * 2.0e30, Mbr = (2.0e30 - 0.999 * 2.0e30) / 2;
@@ -339,23 +340,23 @@ TEST_P(InspectParamsUnusable, EndsWithStatusTwoAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectParamsUnusable,
     ::testing::Values(
-        UnusableCase{"RealWhereAnIntegerBelongs", ParameterFile().set(1, "1.0").text(), "",
+        UnusableCase{"RealWhereAnIntegerBelongs", ParameterFile().set("NRing", "1.0").text(), "",
                      "     1  NRing  60-71    \"         1.0\"   cannot be read: not an integer\n", ""},
         UnusableCase{"SeventeenLines", ParameterFile().text(17), "",
                      "cannot be read: the file ends after 17 of its 18 lines", ""},
-        UnusableCase{"InputErrorReportAnnounced", ParameterFile().set(9, "0.9X").text(), "",
+        UnusableCase{"InputErrorReportAnnounced", ParameterFile().set("okf0", "0.9X").text(), "",
                      "A run stops here with the input error report", ""},
-        UnusableCase{"RefusedRingCount", ParameterFile().set(1, "0").text(), "", "A run refuses this parameter file",
+        UnusableCase{"RefusedRingCount", ParameterFile().set("NRing", "0").text(), "", "A run refuses this parameter file",
                      "korvane2: Korvane2.dat line 1: NRing = 0 is refused"},
         UnusableCase{"RefusedRingFromTheTable", ParameterFile().text(), "1 0 0.9 0.2 2.0E11 1.0E26\n",
                      "A run stops at this ring", "korvane2: ring 1: the body count N3 = 0 (from the ring table"},
-        UnusableCase{"ZeroMassDividesByZero", ParameterFile().set(3, "0.0").text(), "",
+        UnusableCase{"ZeroMassDividesByZero", ParameterFile().set("Mstr", "0.0").text(), "",
                      "A run stops at ring 1: its quantities divide by zero", ""},
-        UnusableCase{"ZeroDensity", ParameterFile().set(15, "0.0").text(), "", "A run refuses this parameter file",
+        UnusableCase{"ZeroDensity", ParameterFile().set("Rho", "0.0").text(), "", "A run refuses this parameter file",
                      "korvane2: Korvane2.dat line 15: Rho = 0 is refused"},
-        UnusableCase{"NegativeTolerance", ParameterFile().set(11, "-1.0D-10").text(), "",
+        UnusableCase{"NegativeTolerance", ParameterFile().set("EPS", "-1.0D-10").text(), "",
                      "A run refuses this parameter file", "korvane2: Korvane2.dat line 11: EPS = -1e-10 is refused"},
-        UnusableCase{"DensityTooSmallForTheRadii", ParameterFile().set(15, "1.0D-320").text(), "",
+        UnusableCase{"DensityTooSmallForTheRadii", ParameterFile().set("Rho", "1.0D-320").text(), "",
                      "the density Rho (line 15) must be positive and keep every radius finite", ""}),
     CaseName());
 

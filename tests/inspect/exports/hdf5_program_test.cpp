@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------------------ program
 
 // A run directory with the files of a two-ring run and its parameter file.
-void make_run(const TempDir& dir, const ParameterFile& p = ParameterFile().set(1, "2")) {
+void make_run(const TempDir& dir, const ParameterFile& p = ParameterFile().set("NRing", "2")) {
   dir.write("Korvane2.dat", p.text());
   ASSERT_EQ(run_korvane2(dir).status, 0);
 }
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProvenanceCase{"NoneBeside", move_parameters_away, {}, 0,
                        "not available: no parameter file Korvane2.dat beside ring.ini", ""},
         ProvenanceCase{"OfAnotherRun",
-                       [](const TempDir& d) { d.write("Korvane2.dat", ParameterFile().set(1, "2").set(18, "5").text()); },
+                       [](const TempDir& d) { d.write("Korvane2.dat", ParameterFile().set("NRing", "2").set("Ntail", "5").text()); },
                        {}, 0, "not available: Korvane2.dat is not the parameter file of ring.ini",
                        "its Ntail 5 is not the file's (trailer item 1) 0"},
         ProvenanceCase{"Unreadable", [](const TempDir& d) { d.write("Korvane2.dat", "too short\r\n"); }, {}, 0,

@@ -4,8 +4,8 @@
 // puts bodies of every ring, computed here from the initial-data file, and the
 // background at pixels far from every body; the status the page writes once drawn says
 // how many bodies it drew, how many rings it knows and that no script failed; a pointer
-// over a body shows its record. The tests fail, saying so, where chromium is not
-// installed.
+// over a body shows its record. Where chromium is not installed the tests fail with one
+// line naming the package.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +19,7 @@
 #include "inspect/exports/ring_colours.hpp"
 #include "support/case_name.hpp"
 #include "support/initial_data.hpp"
+#include "support/needed_program.hpp"
 #include "support/parameter_file.hpp"
 #include "support/png_image.hpp"
 #include "support/program_run.hpp"
@@ -53,11 +54,10 @@ double distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a
 class InspectHtmlBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
-        << "chromium is not installed; the browser tests need it: apt-get install chromium "
-           "(bash tools/install-deps.sh installs it)";
+    const std::string missing = missing_program("chromium", "chromium");
+    if (!missing.empty()) FAIL() << missing;
     // Three rings of 12, 18 and 24 bodies, inclined by 0.6 rad, so that every view differs.
-    dir_.write("Korvane2.dat", ParameterFile().set(1, "3").set(14, "0.6").text());
+    dir_.write("Korvane2.dat", ParameterFile().set("NRing", "3").set("Incl", "0.6").text());
     const ProgramResult run = run_korvane2(dir_);
     ASSERT_EQ(run.status, 0) << run.err;
     data_ = read_written_initial_data(dir_.read("ring.ini"));

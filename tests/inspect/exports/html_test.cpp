@@ -84,7 +84,7 @@ class InspectHtml : public ::testing::Test {
  protected:
   // Three rings of 12, 18 and 24 bodies, inclined.
   void SetUp() override {
-    dir_.write("Korvane2.dat", ParameterFile().set(1, "3").set(14, "0.4").text());
+    dir_.write("Korvane2.dat", ParameterFile().set("NRing", "3").set("Incl", "0.4").text());
     const ProgramResult run = run_korvane2(dir_);
     ASSERT_EQ(run.status, 0) << run.err;
     data_ = read_written_initial_data(dir_.read("ring.ini"));

@@ -1,7 +1,8 @@
 // The picture of the structure rendered by a real SVG renderer (rsvg-convert) and read
 // back pixel by pixel: the central body at the centre of both panels, a ring of Incl = 0
 // and Ctilt = 0 flat in the x-z panel (and not flat when inclined), and every ring in
-// its colour. Skipped where rsvg-convert is not installed.
+// its colour. Where rsvg-convert is not installed the tests fail with one line naming
+// the package.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "inspect/exports/ring_colours.hpp"
 #include "inspect/exports/svg_picture.hpp"
+#include "support/needed_program.hpp"
 #include "support/parameter_file.hpp"
 #include "support/png_image.hpp"
 #include "support/program_run.hpp"
@@ -49,7 +51,8 @@ Pixels in_panel(const Image& img, int panel, const Rgb& colour) {
 class InspectSvg : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+    const std::string missing = missing_program("rsvg-convert", "librsvg2-bin");
+    if (!missing.empty()) FAIL() << missing;
   }
   // Builds the structure, draws it with the ring summary and renders the picture.
   Image picture(const ParameterFile& p) {
@@ -70,7 +73,7 @@ class InspectSvg : public ::testing::Test {
 // ring then closes with its bodies two angle steps apart, so its body count is odd (13,
 // 23 and 33 bodies at 1, 1.8 and 2.6 AU) lest two bodies fall on one place.
 ParameterFile flat_rings() {
-  return ParameterFile().set(1, "3").set(2, "13").set(7, "0.8").set(10, "0.0").set(14, "0.0");
+  return ParameterFile().set("NRing", "3").set("N30", "13").set("dRr", "0.8").set("Ctilt", "0.0").set("Incl", "0.0");
 }
 
 TEST_F(InspectSvg, CentralBodyLiesAtTheCentreOfEachPanel) {
@@ -103,7 +106,7 @@ TEST_F(InspectSvg, EveryRingHasItsColourAndFlatRingsLieOnTheXAxisOfTheXZPanel) {
 }
 
 TEST_F(InspectSvg, InclinedRingsAreNotFlatInTheXZPanel) {
-  const Image img = picture(flat_rings().set(14, "0.6"));
+  const Image img = picture(flat_rings().set("Incl", "0.6"));
   ASSERT_GT(img.width, 0);
   // The outer ring, 5.2 AU across in x-y, tilted by 0.6 rad: sin 0.6 of its extent in z.
   const Pixels xz = in_panel(img, 1, inspect::ring_colour(3));

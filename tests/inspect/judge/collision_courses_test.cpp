@@ -306,7 +306,7 @@ namespace {
 // steps per half period) puts the first meeting at 0.0119 of the period, bodies 12 and
 // 32, and the second at 0.0369, bodies 11 and 31: two pairs within 1/20 of the period.
 ProgramResult inspect_winding_ring(TempDir& dir, int N3) {
-  dir.write("Korvane2.dat", ParameterFile().set(2, std::to_string(N3)).set(6, "0.0").set(9, "0.95").set(10, "0.3").text());
+  dir.write("Korvane2.dat", ParameterFile().set("N30", std::to_string(N3)).set("Ecc", "0.0").set("okf0", "0.95").set("Ctilt", "0.3").text());
   const ProgramResult run = run_korvane2(dir);
   EXPECT_EQ(run.status, 0) << run.err;
   return run_inspect(dir, RunOptions{.args = {"--rings", "rngtbout.dat", "ring.ini"}});

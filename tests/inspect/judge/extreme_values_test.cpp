@@ -54,7 +54,7 @@ TEST_P(InspectUndrawable, IsRefusedWithStatusOneAndNoPicture) {
 }
 
 // All ring bodies massless (Fcen 1): the scale is set by the central body alone.
-const std::string kTracers = ParameterFile().set(4, "1.0").text();
+const std::string kTracers = ParameterFile().set("Fcen", "1.0").text();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InspectUndrawable,
