@@ -146,7 +146,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
     ASSERT_EQ(m.size(), 5u) << r.out;
     EXPECT_EQ(m[1], std::to_string(N3));
     EXPECT_NEAR(std::stod(m[2]), N3 * Mbr / Mtot, 1e-15);
-    const double meanInLengthUnits = mean * kAU / data_.trailer.Runit;
+    const double meanInLengthUnits = mean * kAU / data_.trailer.Runit();
     EXPECT_NEAR(std::stod(m[3]), meanInLengthUnits, 1e-12 * meanInLengthUnits);
     EXPECT_NEAR(std::stod(m[4]), mean, 1e-5 * mean);  // six digits
   }
