@@ -10,6 +10,7 @@
 #include "state/initial_data_layout.hpp"
 #include "state/physical_constants.hpp"
 #include "inspect/judge/collision_course_text.hpp"
+#include "inspect/judge/item_checks.hpp"
 #include "inspect/judge/text_format.hpp"
 
 namespace korvane2::inspect {
@@ -248,6 +249,7 @@ CheckReport check_structure(const InitialData& data, const StructureMeasures& me
   check_overlap(c, measures);
   check_collision_courses(c, measures);
   if (rings != nullptr) check_rings(c, data, *rings);
+  report.notChecked = unchecked_items();
   return report;
 }
 
@@ -265,6 +267,7 @@ std::string checks_text(const CheckReport& report) {
     for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
     out += format("  %zu of %zu checks failed: ", failed.size(), report.checks.size()) + names + "\n";
   }
+  for (const std::string& item : report.notChecked) out += "  not checked: " + item + "\n";
   return out;
 }
 
