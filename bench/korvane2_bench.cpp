@@ -32,6 +32,9 @@
 #include "structure/body_pairs.hpp"
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
+#include "output/initial_data_file.hpp"
+#include "runtime/output_channel.hpp"
+#include "textio/run_context.hpp"
 #include "structure/structure_warnings.hpp"
 #include "textio/free_format_writer.hpp"
 
@@ -191,6 +194,22 @@ BENCHMARK(BM_StructurePairs)
     ->Args({30000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The initial-data file of a one-ring structure of N3 bodies written into memory: the
+// header, the body records laid out in parallel batches, and the trailer.
+void BM_InitialDataFile(benchmark::State& state) {
+  const int n3 = static_cast<int>(state.range(0));
+  const RunState s = final_frame(n3, 2000.0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    runtime::OutputChannel console, diagnostics;
+    textio::RunContext ctx(textio::FileStore::memory(), console, diagnostics, {}, -1);
+    write_initial_data_file(ctx, s.par, s.con, s.loop, s.str, "bench.ini");
+    bytes = ctx.files.contents("bench.ini").value_or("").size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_InitialDataFile)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The inspector's collision-course search on the initial-data file of a one-ring run of
 // 100 000 bodies: the ring of the whole runs (Ecc 0.1, okf0 0.9) and a circular ring that

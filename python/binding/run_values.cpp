@@ -110,15 +110,15 @@ py::dict outcome_dict(const RunOutcome& outcome) {
 
 py::dict initial_data_dict(const inspect::InitialData& data) {
   py::list header, trailer;
-  for (int item = 1; item <= inspect::kHeaderItems; ++item) {
+  for (int item = 1; item <= initial_data::kHeaderItems; ++item) {
     const double v = data.header_item(item);
-    header.append(inspect::header_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
-                                                        : py::object(py::float_(v)));
+    header.append(is_integer_item(initial_data::kHeader, item) ? py::object(py::int_(static_cast<long long>(v)))
+                                                                : py::object(py::float_(v)));
   }
-  for (int item = 1; item <= inspect::kTrailerItems; ++item) {
+  for (int item = 1; item <= initial_data::kTrailerItems; ++item) {
     const double v = data.trailer_item(item);
-    trailer.append(inspect::trailer_item_is_integer(item) ? py::object(py::int_(static_cast<long long>(v)))
-                                                          : py::object(py::float_(v)));
+    trailer.append(is_integer_item(initial_data::kTrailer, item) ? py::object(py::int_(static_cast<long long>(v)))
+                                                                  : py::object(py::float_(v)));
   }
   const std::size_t NB = data.bodies.size();
   std::vector<double> mass(NB), radius(NB), position(3 * NB), velocity(3 * NB);

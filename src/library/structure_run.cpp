@@ -36,7 +36,7 @@ std::optional<RunError> error_of_status(int status, const textio::RunContext& ct
 std::string ring_table_bytes(const std::vector<RingTableRecord>& records) {
   textio::RecordBuffer buffer;
   textio::FreeFormatWriter w(buffer);
-  for (const RingTableRecord& r : records) write_table_record(w, r.Irtb, r.N3, r.okf, r.Ctilt, r.Rring, r.Mbr);
+  for (const RingTableRecord& r : records) write_table_record(w, r);
   return buffer.bytes();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/phase_sequence.hpp"
+#include "state/ring_record_layout.hpp"
 #include "state/run_state.hpp"
 #include "textio/run_context.hpp"
 
@@ -68,10 +69,7 @@ struct RunOutcome {
 bool write_run_files(const std::map<std::string, std::string>& files, const std::string& path);
 
 // One ring-table record: ring number, N3, okf, Ctilt, Rring (m) and Mbr (kg).
-struct RingTableRecord {
-  std::int32_t Irtb = 0, N3 = 0;
-  double okf = 0.0, Ctilt = 0.0, Rring = 0.0, Mbr = 0.0;
-};
+using RingTableRecord = RingRecord;
 
 struct RunRequest {
   // The parameters: the bytes of a parameter file, read as korvane2 reads Korvane2.dat,

@@ -1,14 +1,16 @@
-// Initial-data file: header (momentum, angular momentum, fixed values, NB, Ncub), the
-// body records (mass, barycentric position and velocity, six zeros, radius, zero) and
-// the trailer (Ntail, NB, the mass, length and velocity units, ten zeros).
+// Initial-data file: the header, the body records and the trailer, item by item as the
+// layout of state/initial_data_layout.hpp gives them, the fixed items from its table.
 #include "output/initial_data_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include <omp.h>
 
+#include "state/initial_data_layout.hpp"
 #include "state/unit_numbers.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
@@ -18,32 +20,51 @@ namespace korvane2 {
 
 namespace {
 
+using namespace initial_data;
+
 // Body records are laid out in parallel, a batch at a time, and written in their order;
 // a record's lines depend only on its item kinds, so the bytes are those of one writer.
 constexpr int kBodiesPerBatch = 8192;
 
-void write_header(textio::FreeFormatWriter& w, const Parameters& par, const Constants& con, const RingLoop& loop,
-                  const Structure& s) {
+// A header or trailer record: each item as its kind, an integer item from its value
+// held exactly as a double.
+template <std::size_t N>
+void write_record(textio::FreeFormatWriter& w, const std::array<RecordItem, N>& layout,
+                  const std::array<double, N>& values) {
   w.begin_record();
-  const double zero = con.Zero;
-  for (double v : {zero, s.Mmax, zero, zero, s.Vbar[0], s.Vbar[1], s.Vbar[2], s.Amom[0], s.Amom[1], s.Amom[2],
-                   zero, zero, zero, zero, zero, zero, par.Phead})
-    w.put_double(v);
-  w.put_integer(1);
-  w.put_integer(1);
-  w.put_integer(loop.NB);
-  w.put_double(s.Hd1);
-  w.put_double(s.Hd2);
-  w.put_double(s.Hd3);
-  w.put_integer(s.Ncub);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (layout[i].kind == ItemKind::kInteger) w.put_integer(static_cast<std::int32_t>(values[i]));
+    else w.put_double(values[i]);
+  }
   w.end_record();
 }
 
-void write_body(textio::FreeFormatWriter& w, double zero, const Structure& s, int j) {
+void write_header(textio::FreeFormatWriter& w, const Parameters& par, const RingLoop& loop, const Structure& s) {
+  auto v = fixed_values(kHeader);
+  v[kHeaderMmax - 1] = s.Mmax;
+  for (int k = 0; k < 3; ++k) {
+    v[static_cast<std::size_t>(kHeaderVbar - 1 + k)] = s.Vbar[static_cast<std::size_t>(k)];
+    v[static_cast<std::size_t>(kHeaderAmom - 1 + k)] = s.Amom[static_cast<std::size_t>(k)];
+  }
+  v[kHeaderPhead - 1] = par.Phead;
+  v[kHeaderNB - 1] = loop.NB;
+  v[kHeaderNcub - 1] = s.Ncub;
+  write_record(w, kHeader, v);
+}
+
+// Every item of a body record is a double; the fixed ones are laid out once.
+constexpr std::array<double, kBodyItems> kBodyFixedValues = fixed_values(kBody);
+
+void write_body(textio::FreeFormatWriter& w, const Structure& s, int j) {
+  auto v = kBodyFixedValues;
+  v[kBodyMass - 1] = s.Mb[static_cast<std::size_t>(j)];
+  for (int k = 1; k <= 3; ++k) {
+    v[static_cast<std::size_t>(kBodyPosition - 2 + k)] = s.Xs(j, k);
+    v[static_cast<std::size_t>(kBodyVelocity - 2 + k)] = s.Vs(j, k);
+  }
+  v[kBodyRadius - 1] = s.Rad[static_cast<std::size_t>(j)];
   w.begin_record();
-  for (double v : {s.Mb[j], s.Xs(j, 1), s.Xs(j, 2), s.Xs(j, 3), s.Vs(j, 1), s.Vs(j, 2), s.Vs(j, 3), zero, zero,
-                   zero, zero, zero, zero, s.Rad[j], zero})
-    w.put_double(v);
+  for (double value : v) w.put_double(value);
   w.end_record();
 }
 
@@ -64,7 +85,7 @@ void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop
         textio::FreeFormatWriter w(buffer);
         const int begin = first + static_cast<int>(static_cast<long>(count) * part / threads);
         const int end = first + static_cast<int>(static_cast<long>(count) * (part + 1) / threads);
-        for (int j = begin; j < end; ++j) write_body(w, con.Zero, s, j);
+        for (int j = begin; j < end; ++j) write_body(w, s, j);
       } catch (const std::bad_alloc&) {
         outOfMemory = true;
       }
@@ -75,14 +96,13 @@ void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop
 }
 
 void write_trailer(textio::FreeFormatWriter& w, const Parameters& par, const RingLoop& loop, const Structure& s) {
-  w.begin_record();
-  w.put_integer(par.Ntail);
-  w.put_integer(loop.NB);
-  w.put_double(s.Mtot);
-  w.put_double(s.Runit);
-  w.put_double(s.Vfac);
-  for (int k = 0; k < 10; ++k) w.put_integer(0);
-  w.end_record();
+  auto v = fixed_values(kTrailer);
+  v[kTrailerNtail - 1] = par.Ntail;
+  v[kTrailerNB - 1] = loop.NB;
+  v[kTrailerMtot - 1] = s.Mtot;
+  v[kTrailerRunit - 1] = s.Runit;
+  v[kTrailerVfac - 1] = s.Vfac;
+  write_record(w, kTrailer, v);
 }
 
 }  // namespace
@@ -95,7 +115,7 @@ void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, con
   table.open_unit(kInitialDataUnit, name, textio::UnitUse::kReplace, false);
   textio::Unit& unit = *table.unit(kInitialDataUnit);
   textio::FreeFormatWriter w(unit);
-  write_header(w, par, con, loop, str);
+  write_header(w, par, loop, str);
   write_bodies(unit, con, loop, str);
   write_trailer(w, par, loop, str);
   table.close_unit(kInitialDataUnit);

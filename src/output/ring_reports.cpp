@@ -19,17 +19,17 @@ void write_state_table(textio::LineSink& out, const RingLoop& loop, const Ring& 
     for (int j = 1; j <= 2; ++j) textio::write_edited_row(out, i, ring.Xr(j, i), ring.Yr(j, i), ring.Zr(j, i));
 }
 
+void put_value(textio::FreeFormatWriter& w, std::int32_t value) { w.put_integer(value); }
+void put_value(textio::FreeFormatWriter& w, double value) { w.put_double(value); }
+
 }  // namespace
 
-void write_table_record(textio::FreeFormatWriter& w, std::int32_t Irtb, std::int32_t N3, double okf, double Ctilt,
-                        double Rring, double Mbr) {
+void write_table_record(textio::FreeFormatWriter& w, const RingRecord& record) {
   w.begin_record();
-  w.put_integer(Irtb);
-  w.put_integer(N3);
-  w.put_double(okf);
-  w.put_double(Ctilt);
-  w.put_double(Rring);
-  w.put_double(Mbr);
+  ring_record::for_each_field([&](int, auto member) {
+    put_value(w, record.*member);
+    return true;
+  });
   w.end_record();
 }
 
@@ -81,7 +81,8 @@ void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const Ri
   w.end_record();
 
   textio::FreeFormatWriter summary(*ctx.units.unit(kSummaryUnit));
-  write_table_record(summary, Iring, loop.N3, ring.okf, loop.Ctilt, ring.Rring, loop.Mbr);
+  write_table_record(summary, RingRecord{.Irtb = Iring, .N3 = loop.N3, .okf = ring.okf, .Ctilt = loop.Ctilt,
+                                         .Rring = ring.Rring, .Mbr = loop.Mbr});
 }
 
 }  // namespace korvane2

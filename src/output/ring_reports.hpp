@@ -2,18 +2,15 @@
 // file (unit 6).
 #pragma once
 
-#include <cstdint>
-
+#include "state/ring_record_layout.hpp"
 #include "state/run_state.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/run_context.hpp"
 
 namespace korvane2 {
 
-// One record with the layout of a ring-table record: ring number, N3, okf, Ctilt, Rring
-// and Mbr (the ring summary's record, read back by the ring table).
-void write_table_record(textio::FreeFormatWriter& w, std::int32_t Irtb, std::int32_t N3, double okf, double Ctilt,
-                        double Rring, double Mbr);
+// One ring record (the ring summary's record, read back by the ring table).
+void write_table_record(textio::FreeFormatWriter& w, const RingRecord& record);
 
 void write_ring_reports(textio::RunContext& ctx, const Parameters& par, const RingLoop& loop, const Ring& ring,
                         int Iring);

@@ -20,13 +20,18 @@ namespace korvane2 {
 
 namespace {
 
-const char* const kItemNames[6] = {"ring number", "N3", "okf", "Ctilt", "Rring", "Mbr"};
+// A field as the warnings name it: the ring number, whose variable is never used, by
+// what it is, the others by their variable.
+std::string field_label(int field) {
+  const RecordItem& f = item_at(ring_record::kFields, field);
+  return std::string(field == ring_record::kIrtb ? f.meaning : f.name);
+}
 
 void warn_unreadable(runtime::Warnings& warnings, RingTableState& s, long line, int item, int Iring, int status) {
   if (std::find(s.warnedTableLines.begin(), s.warnedTableLines.end(), line) != s.warnedTableLines.end()) return;
   s.warnedTableLines.push_back(line);
   warnings.warn("rngtbinp.dat line " + std::to_string(line) + ": item " + std::to_string(item) + " (" +
-               kItemNames[item - 1] + ") cannot be read (" + textio::read_status_text(status) +
+               field_label(item) + ") cannot be read (" + textio::read_status_text(status) +
                ") while reading the table for ring " + std::to_string(Iring) +
                "; the ring keeps the values read so far");
 }

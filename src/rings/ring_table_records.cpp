@@ -8,6 +8,13 @@
 
 namespace korvane2 {
 
+namespace {
+
+int read_value(textio::FreeFormatReader& r, std::int32_t& value) { return r.read_integer(value); }
+int read_value(textio::FreeFormatReader& r, double& value) { return r.read_double(value); }
+
+}  // namespace
+
 RingTableRecords::RingTableRecords(std::unique_ptr<textio::CharSource> source) : source_(std::move(source)) {}
 
 void RingTableRecords::read_statement() {
@@ -24,12 +31,11 @@ void RingTableRecords::read_statement() {
   int status = r.begin_read(*source_);
   auto item = [&](int status_of_read) {
     ++st.item;
-    if (status_of_read == 0 && r.item_assigned()) f.assigned |= 1u << (st.item - 1);
+    if (status_of_read == 0 && r.item_assigned()) f.assigned |= field_bit(st.item);
     status = status_of_read;
     return status == 0;
   };
-  if (status == 0 && item(r.read_integer(f.Irtb)) && item(r.read_integer(f.N3)) && item(r.read_double(f.okf)) &&
-      item(r.read_double(f.Ctilt)) && item(r.read_double(f.Rring)) && item(r.read_double(f.Mbr)))
+  if (status == 0 && ring_record::for_each_field([&](int, auto member) { return item(read_value(r, f.*member)); }))
     status = r.end_read();
   st.status = status;
   st.line = r.item_line();

@@ -12,29 +12,28 @@
 #include <optional>
 #include <vector>
 
+#include "state/ring_record_layout.hpp"
 #include "textio/char_source.hpp"
 
 namespace korvane2 {
 
-// Values of the six items of a record; bit i of `assigned` is set when item i + 1 (ring
-// number, N3, okf, Ctilt, Rring, Mbr) received a value.
-constexpr unsigned kTableIrtb = 1u << 0, kTableN3 = 1u << 1, kTableOkf = 1u << 2, kTableCtilt = 1u << 3,
-                   kTableRring = 1u << 4, kTableMbr = 1u << 5;
+// Values of the six fields of a ring record; bit i of `assigned` is set when field i + 1
+// received a value.
+constexpr unsigned field_bit(int field) { return 1u << (field - 1); }
+constexpr unsigned kTableIrtb = field_bit(ring_record::kIrtb), kTableN3 = field_bit(ring_record::kN3),
+                   kTableOkf = field_bit(ring_record::kOkf), kTableCtilt = field_bit(ring_record::kCtilt),
+                   kTableRring = field_bit(ring_record::kRring), kTableMbr = field_bit(ring_record::kMbr);
 
-struct TableFields {
-  std::int32_t Irtb = 0, N3 = 0;
-  double okf = 0.0, Ctilt = 0.0, Rring = 0.0, Mbr = 0.0;
+struct TableFields : RingRecord {
   unsigned assigned = 0;
 
-  bool has(unsigned item) const { return (assigned & item) != 0; }
-  // Takes the items `later` assigned over these.
+  bool has(unsigned bit) const { return (assigned & bit) != 0; }
+  // Takes the fields `later` assigned over these.
   void take(const TableFields& later) {
-    if (later.has(kTableIrtb)) Irtb = later.Irtb;
-    if (later.has(kTableN3)) N3 = later.N3;
-    if (later.has(kTableOkf)) okf = later.okf;
-    if (later.has(kTableCtilt)) Ctilt = later.Ctilt;
-    if (later.has(kTableRring)) Rring = later.Rring;
-    if (later.has(kTableMbr)) Mbr = later.Mbr;
+    ring_record::for_each_field([&](int field, auto member) {
+      if (later.has(field_bit(field))) this->*member = later.*member;
+      return true;
+    });
     assigned |= later.assigned;
   }
 };

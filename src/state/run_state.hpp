@@ -192,7 +192,6 @@ struct Structure {
   // the report and the header give it) and the angular momentum about it.
   std::array<double, 3> Xbar{}, Vbar{}, Amom{};
   double Mmax = 0.0;                     // largest body mass
-  double Hd1 = 0.0, Hd2 = 0.0, Hd3 = 0.0;  // fixed header values
   std::int32_t Ncub = 0;                 // nearest integer to the cube root of NB + 1
   // Pairs of bodies of positive mass at the same place in the final frame.
   std::int64_t samePlacePairs = 0;

@@ -76,10 +76,7 @@ void finish_bodies(const Constants& con, int NB, Structure& s) {
   }
 }
 
-void set_header_values(const Constants& con, int NB, Structure& s) {
-  s.Hd1 = 1.0;
-  s.Hd2 = 0.5;
-  s.Hd3 = 0.25;
+void set_cube_root_count(const Constants& con, int NB, Structure& s) {
   // Nearest integer to the cube root of NB + 1, rounded explicitly.
   double c = std::pow(static_cast<double>(static_cast<std::int64_t>(NB) + 1), con.Pw13);
   double t = c < 0.0 ? c - 0.5 : c + 0.5;
@@ -94,7 +91,7 @@ void bring_into_frame(const Parameters& par, const Constants& con, const RingLoo
   const std::array<double, 3> barycentreVelocity = find_barycentre(NB, str);
   move_to_barycentre(NB, barycentreVelocity, str);
   finish_bodies(con, NB, str);
-  set_header_values(con, NB, str);
+  set_cube_root_count(con, NB, str);
 }
 
 }  // namespace korvane2

@@ -131,9 +131,9 @@ TEST(RunAsValue, BodiesAreThoseOfTheInitialDataFileInFileUnitsAndInSI) {
   }
   // The units are the trailer's, to its 16 digits; SI is the file's value times its unit,
   // to the file's rounding.
-  EXPECT_NEAR(run.units.Mtot, file.trailer.Mtot, 1e-15 * file.trailer.Mtot);
-  EXPECT_NEAR(run.units.Runit, file.trailer.Runit, 1e-15 * file.trailer.Runit);
-  EXPECT_NEAR(run.units.Vfac, file.trailer.Vfac, 1e-15 * file.trailer.Vfac);
+  EXPECT_NEAR(run.units.Mtot, file.trailer.Mtot(), 1e-15 * file.trailer.Mtot());
+  EXPECT_NEAR(run.units.Runit, file.trailer.Runit(), 1e-15 * file.trailer.Runit());
+  EXPECT_NEAR(run.units.Vfac, file.trailer.Vfac(), 1e-15 * file.trailer.Vfac());
   for (std::size_t j = 0; j < NB; ++j) {
     EXPECT_NEAR(b.massSI[j], b.mass[j] * run.units.Mtot, 1e-15 * b.massSI[j]);
     EXPECT_NEAR(b.positionSI[3 * j + 2], b.position[3 * j + 2] * run.units.Runit, 1e-15 * std::fabs(b.positionSI[3 * j + 2]));
@@ -173,7 +173,7 @@ TEST(RunAsValue, ParametersAndTableRecordsAsValuesBuildWhatTheirFilesBuild) {
   RunRequest withRecords = request_of(file);
   withRecords.ringTableRecords.emplace();
   for (const SummaryRecord& r : read_ring_summary(fromFile.files.at("rngtbout.dat")))
-    withRecords.ringTableRecords->push_back({r.Iring, r.N3, r.okf, r.Ctilt, r.Rring, r.Mbr});
+    withRecords.ringTableRecords->push_back(r);
   const RunOutcome tableRun = build_structure(withTable), recordsRun = build_structure(withRecords);
   ASSERT_EQ(tableRun.status, 0) << tableRun.diagnostics;
   EXPECT_EQ(recordsRun.files, tableRun.files);

@@ -179,20 +179,20 @@ TEST_P(InitialDataFile, RecordCountsAndFixedItems) {
   EXPECT_EQ(split_lines(o_->bytes, &crlf).size(), static_cast<std::size_t>(5 * c.NB + 11));
   EXPECT_TRUE(crlf);
 
-  EXPECT_EQ(f.header.one1, 1);
-  EXPECT_EQ(f.header.one2, 1);
-  EXPECT_EQ(f.header.NB, c.NB);
-  EXPECT_EQ(f.header.hd[0], 1.0);
-  EXPECT_EQ(f.header.hd[1], 0.5);
-  EXPECT_EQ(f.header.hd[2], 0.25);
-  EXPECT_EQ(f.header.Ncub, c.Ncub);
+  EXPECT_EQ(f.header.at(18), 1);
+  EXPECT_EQ(f.header.at(19), 1);
+  EXPECT_EQ(f.header.NB(), c.NB);
+  EXPECT_EQ(f.header.at(21), 1.0);
+  EXPECT_EQ(f.header.at(22), 0.5);
+  EXPECT_EQ(f.header.at(23), 0.25);
+  EXPECT_EQ(f.header.Ncub(), c.Ncub);
   EXPECT_EQ(f.header.Phead(), c.Phead);
-  for (int item : {1, 3, 4, 11, 12, 13, 14, 15, 16}) EXPECT_EQ(f.header.d[item - 1], 0.0) << "header item " << item;
+  for (int item : {1, 3, 4, 11, 12, 13, 14, 15, 16}) EXPECT_EQ(f.header.at(item), 0.0) << "header item " << item;
 
-  EXPECT_EQ(f.trailer.Ntail, c.Ntail);
-  EXPECT_EQ(f.trailer.NB, c.NB);
-  for (std::int32_t z : f.trailer.zeros) EXPECT_EQ(z, 0);
-  EXPECT_NEAR(f.trailer.Mtot, Mtot(), 1e-15 * Mtot());
+  EXPECT_EQ(f.trailer.Ntail(), c.Ntail);
+  EXPECT_EQ(f.trailer.NB(), c.NB);
+  for (int item = 6; item <= 15; ++item) EXPECT_EQ(f.trailer.at(item), 0.0) << "trailer item " << item;
+  EXPECT_NEAR(f.trailer.Mtot(), Mtot(), 1e-15 * Mtot());
 
   for (const WrittenBody& b : bodies())
     for (int item : {8, 9, 10, 11, 12, 13, 15}) EXPECT_EQ(b.item[item - 1], 0.0) << "body item " << item;
@@ -234,8 +234,8 @@ TEST_P(InitialDataFile, HeaderAngularMomentumIsThatOfTheBodies) {
 }
 
 TEST_P(InitialDataFile, EveryRadiusGivesBackItsMass) {
-  const double Runit = d().trailer.Runit;
-  const double RHOu = GetParam().Rho * Runit * Runit * Runit / d().trailer.Mtot;
+  const double Runit = d().trailer.Runit();
+  const double RHOu = GetParam().Rho * Runit * Runit * Runit / d().trailer.Mtot();
   for (std::size_t j = 0; j < bodies().size(); ++j) {
     const WrittenBody& b = bodies()[j];
     if (b.m() == 0.0) {
@@ -253,7 +253,7 @@ TEST_P(InitialDataFile, RingBodiesMoveOnTheirKeplerConics) {
   const FileCase& c = GetParam();
   const WrittenBody& centre = bodies()[0];
   for (std::size_t i = 0; i < c.rings.size(); ++i) {
-    const double mu = ring_mass(i) / d().trailer.Mtot;
+    const double mu = ring_mass(i) / d().trailer.Mtot();
     for (int j = first_body(i); j < first_body(i) + c.rings[i].N3; ++j) {
       SCOPED_TRACE("ring " + std::to_string(i + 1) + ", body " + std::to_string(j + 1));
       const Vec r = sub(pos(bodies()[j]), pos(centre)), v = sub(vel(bodies()[j]), vel(centre));
@@ -262,7 +262,7 @@ TEST_P(InitialDataFile, RingBodiesMoveOnTheirKeplerConics) {
       for (int k = 0; k < 3; ++k) e[k] = ((v2 - mu / rn) * r[k] - rv * v[k]) / mu;
       EXPECT_NEAR(norm(e), c.Ecc, 1e-9);
       const double a = 1.0 / (2.0 / rn - v2 / mu);  // vis-viva
-      EXPECT_NEAR(a, c.rings[i].Rring / d().trailer.Runit, 1e-9 * a);
+      EXPECT_NEAR(a, c.rings[i].Rring / d().trailer.Runit(), 1e-9 * a);
       if (i == 0) {
         EXPECT_NEAR(2 * kPi * std::sqrt(a * a * a / mu), 0.01, 1e-11);
       }
@@ -281,8 +281,8 @@ TEST_P(InitialDataFile, FirstBodyOfEveryRingIsAtItsPericentre) {
     const double a = c.rings[i].Rring, Rper = a * (1 - c.Ecc);
     const double Vper = std::sqrt(kG * ring_mass(i) * (1 + c.Ecc) / (a * (1 - c.Ecc)));
     const double Fi = c.Irot ? static_cast<double>(i) * (2 * kPi / static_cast<double>(c.rings.size())) : 0.0;
-    const Vec wantX{Rper / d().trailer.Runit, 0, 0};
-    const Vec wantV = turn_x(turn_x({0, Vper * d().trailer.Vfac, 0}, -Fi), c.Incl);
+    const Vec wantX{Rper / d().trailer.Runit(), 0, 0};
+    const Vec wantV = turn_x(turn_x({0, Vper * d().trailer.Vfac(), 0}, -Fi), c.Incl);
     const WrittenBody& b = bodies()[first_body(i)];
     const Vec x = sub(pos(b), pos(centre)), v = sub(vel(b), vel(centre));
     for (int k = 0; k < 3; ++k) {
@@ -304,8 +304,8 @@ TEST_P(InitialDataFile, ClosingReportShowsTheFirstRingBody) {
   ASSERT_EQ(r9.size(), 75u) << r9;
   const double a = c.rings[0].Rring, Rper = a * (1 - c.Ecc);
   const double Vper = std::sqrt(kG * ring_mass(0) * (1 + c.Ecc) / (a * (1 - c.Ecc)));
-  const double Vs = Vper * d().trailer.Vfac;
-  EXPECT_NEAR(number_in(r8.substr(0, 25)), Rper / d().trailer.Runit, 1e-14 * Rper / d().trailer.Runit);
+  const double Vs = Vper * d().trailer.Vfac();
+  EXPECT_NEAR(number_in(r8.substr(0, 25)), Rper / d().trailer.Runit(), 1e-14 * Rper / d().trailer.Runit());
   EXPECT_EQ(number_in(r8.substr(25, 25)), 0.0);
   EXPECT_EQ(number_in(r8.substr(50)), 0.0);
   EXPECT_EQ(number_in(r9.substr(0, 25)), 0.0);
@@ -457,7 +457,7 @@ TEST(InitialDataFileTracers, MasslessRingAboutTheCentralBody) {
     EXPECT_EQ(f.header.momentum(k), 0.0);
   }
   EXPECT_EQ(f.header.Mmax(), 1.0);
-  const double a = kAU / f.trailer.Runit;
+  const double a = kAU / f.trailer.Runit();
   for (std::size_t j = 1; j < f.bodies.size(); ++j) {
     const WrittenBody& b = f.bodies[j];
     EXPECT_EQ(b.m(), 0.0);
@@ -520,7 +520,7 @@ TEST_F(InitialDataFileBlankName, TheCommandLineArgumentNamesTheFile) {
   EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"Korvane2.dat", "Korvane2Err", "arg.ini", "rngtbout.dat"}));
   WrittenInitialData f = read_written_initial_data(dir_.read("arg.ini"));
   EXPECT_TRUE(f.complete) << f.failure;
-  EXPECT_EQ(f.header.NB, 6);
+  EXPECT_EQ(f.header.NB(), 6);
 }
 
 TEST_F(InitialDataFileBlankName, WithoutArgumentTheConsoleAsksAndStandardInputAnswers) {

@@ -155,7 +155,7 @@ TEST_P(RingTableRecords, EveryRingTakesItsValues) {
     SCOPED_TRACE("ring " + std::to_string(i + 1));
     const RingValues& want = c.rings[i];
     const SummaryRecord& s = summary[i];
-    EXPECT_EQ(s.Iring, static_cast<int>(i + 1));
+    EXPECT_EQ(s.Irtb, static_cast<int>(i + 1));
     EXPECT_EQ(s.N3, want.N3);
     EXPECT_EQ(report[i].N3, want.N3);
     EXPECT_TRUE(near(s.Ctilt, want.Ctilt, 1e-15)) << s.Ctilt;
@@ -473,7 +473,7 @@ TEST(RingTable, SummaryOfOneRunServesAsTheTableOfTheNext) {
     EXPECT_TRUE(complete);
     ASSERT_EQ(s2.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(s2[i].Iring, s1[i].Iring);
+      EXPECT_EQ(s2[i].Irtb, s1[i].Irtb);
       EXPECT_EQ(s2[i].N3, s1[i].N3);
       EXPECT_TRUE(near(s2[i].Ctilt, s1[i].Ctilt, 1e-15));
       EXPECT_TRUE(near(s2[i].Rring, s1[i].Rring, 1e-15));

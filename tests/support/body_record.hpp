@@ -10,13 +10,14 @@
 namespace korvane2::testing {
 
 inline inspect::BodyRecord body_record(double m, std::array<double, 3> x, std::array<double, 3> v, double radius) {
+  auto at = [](inspect::BodyRecord& b, int number) -> double& { return b.item[static_cast<std::size_t>(number - 1)]; };
   inspect::BodyRecord b;
-  b.item[0] = m;
-  for (std::size_t k = 0; k < 3; ++k) {
-    b.item[1 + k] = x[k];
-    b.item[4 + k] = v[k];
+  at(b, initial_data::kBodyMass) = m;
+  for (int k = 0; k < 3; ++k) {
+    at(b, initial_data::kBodyPosition + k) = x[static_cast<std::size_t>(k)];
+    at(b, initial_data::kBodyVelocity + k) = v[static_cast<std::size_t>(k)];
   }
-  b.item[13] = radius;
+  at(b, initial_data::kBodyRadius) = radius;
   return b;
 }
 

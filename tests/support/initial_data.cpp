@@ -23,13 +23,11 @@ class Statement {
     status_ = reader_.begin_read(src);
     if (status_ != 0) failedAt_ = "start";
   }
-  Statement& i(std::int32_t& v) {
+  void read(std::int32_t& v) {
     step([&] { return reader_.read_integer(v); });
-    return *this;
   }
-  Statement& d(double& v) {
+  void read(double& v) {
     step([&] { return reader_.read_double(v); });
-    return *this;
   }
   // True when every step succeeded; otherwise `failure` names the record and the item.
   bool end(std::string& failure) {
@@ -58,35 +56,40 @@ class Statement {
   std::string failedAt_;
 };
 
+// Reads a record of the initial-data file item by item with the kinds of its layout.
+template <std::size_t N>
+bool read_record(textio::CharSource& src, const std::string& what, const std::array<RecordItem, N>& layout,
+                 std::array<double, N>& values, std::string& failure) {
+  Statement s(src, what);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (layout[i].kind == ItemKind::kInteger) {
+      std::int32_t v = 0;
+      s.read(v);
+      values[i] = v;
+    } else {
+      s.read(values[i]);
+    }
+  }
+  return s.end(failure);
+}
+
 }  // namespace
 
 WrittenInitialData read_written_initial_data(const std::string& bytes) {
   WrittenInitialData r;
   textio::MemorySource src(bytes);
 
-  Statement h(src, "header");
-  for (double& v : r.header.d) h.d(v);
-  h.i(r.header.one1).i(r.header.one2).i(r.header.NB);
-  for (double& v : r.header.hd) h.d(v);
-  h.i(r.header.Ncub);
-  if (!h.end(r.failure)) return r;
-  if (r.header.NB < 0 || r.header.NB > 1000000) {
-    r.failure = "header: NB = " + std::to_string(r.header.NB);
+  if (!read_record(src, "header", initial_data::kHeader, r.header.item, r.failure)) return r;
+  if (r.header.NB() < 0 || r.header.NB() > 1000000) {
+    r.failure = "header: NB = " + std::to_string(r.header.NB());
     return r;
   }
-
-  for (int j = 1; j <= r.header.NB; ++j) {
+  for (int j = 1; j <= r.header.NB(); ++j) {
     WrittenBody b;
-    Statement s(src, "body " + std::to_string(j));
-    for (double& v : b.item) s.d(v);
-    if (!s.end(r.failure)) return r;
+    if (!read_record(src, "body " + std::to_string(j), initial_data::kBody, b.item, r.failure)) return r;
     r.bodies.push_back(b);
   }
-
-  Statement t(src, "trailer");
-  t.i(r.trailer.Ntail).i(r.trailer.NB).d(r.trailer.Mtot).d(r.trailer.Runit).d(r.trailer.Vfac);
-  for (std::int32_t& z : r.trailer.zeros) t.i(z);
-  if (!t.end(r.failure)) return r;
+  if (!read_record(src, "trailer", initial_data::kTrailer, r.trailer.item, r.failure)) return r;
 
   r.complete = true;
   r.bytesAfterTrailer = src.peek() != textio::CharSource::kEnd;
@@ -101,7 +104,10 @@ std::vector<SummaryRecord> read_ring_summary(const std::string& bytes, bool* com
     SummaryRecord rec;
     std::string failure;
     Statement s(src, "summary record " + std::to_string(out.size() + 1));
-    s.i(rec.Iring).i(rec.N3).d(rec.okf).d(rec.Ctilt).d(rec.Rring).d(rec.Mbr);
+    ring_record::for_each_field([&](int, auto member) {
+      s.read(rec.*member);
+      return true;
+    });
     if (!s.end(failure)) {
       if (complete) *complete = false;
       break;

@@ -3,42 +3,47 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "state/initial_data_layout.hpp"
+#include "state/ring_record_layout.hpp"
+
 namespace korvane2::testing {
 
-struct WrittenHeader {
-  std::array<double, 17> d{};  // items 1..17 (d[0] is item 1)
-  std::int32_t one1 = 0;       // item 18
-  std::int32_t one2 = 0;       // item 19
-  std::int32_t NB = 0;         // item 20
-  std::array<double, 3> hd{};  // items 21..23
-  std::int32_t Ncub = 0;       // item 24
+// A record of the initial-data file, every item held as a double (integer items are
+// exact in it), item(1) being item 1.
+template <std::size_t N>
+struct WrittenRecord {
+  std::array<double, N> item{};  // item[0] is item 1
 
-  double Mmax() const { return d[1]; }
-  double momentum(int k) const { return d[4 + k]; }  // k = 0, 1, 2
-  double Amom(int k) const { return d[7 + k]; }      // k = 0, 1, 2
-  double Phead() const { return d[16]; }
+  double at(int number) const { return item[static_cast<std::size_t>(number - 1)]; }
 };
 
-struct WrittenBody {
-  std::array<double, 15> item{};  // items 1..15 (item[0] is item 1)
-
-  double m() const { return item[0]; }
-  double x(int k) const { return item[1 + k]; }  // barycentric position, k = 0, 1, 2
-  double v(int k) const { return item[4 + k]; }  // barycentric velocity, k = 0, 1, 2
-  double rad() const { return item[13]; }
+struct WrittenHeader : WrittenRecord<initial_data::kHeader.size()> {
+  double Mmax() const { return at(initial_data::kHeaderMmax); }
+  double momentum(int k) const { return at(initial_data::kHeaderVbar + k); }  // k = 0, 1, 2
+  double Amom(int k) const { return at(initial_data::kHeaderAmom + k); }      // k = 0, 1, 2
+  double Phead() const { return at(initial_data::kHeaderPhead); }
+  std::int32_t NB() const { return static_cast<std::int32_t>(at(initial_data::kHeaderNB)); }
+  std::int32_t Ncub() const { return static_cast<std::int32_t>(at(initial_data::kHeaderNcub)); }
 };
 
-struct WrittenTrailer {
-  std::int32_t Ntail = 0;
-  std::int32_t NB = 0;
-  double Mtot = 0.0;
-  double Runit = 0.0;
-  double Vfac = 0.0;
-  std::array<std::int32_t, 10> zeros{};
+struct WrittenBody : WrittenRecord<initial_data::kBody.size()> {
+  double m() const { return at(initial_data::kBodyMass); }
+  double x(int k) const { return at(initial_data::kBodyPosition + k); }  // barycentric position, k = 0, 1, 2
+  double v(int k) const { return at(initial_data::kBodyVelocity + k); }  // barycentric velocity, k = 0, 1, 2
+  double rad() const { return at(initial_data::kBodyRadius); }
+};
+
+struct WrittenTrailer : WrittenRecord<initial_data::kTrailer.size()> {
+  std::int32_t Ntail() const { return static_cast<std::int32_t>(at(initial_data::kTrailerNtail)); }
+  std::int32_t NB() const { return static_cast<std::int32_t>(at(initial_data::kTrailerNB)); }
+  double Mtot() const { return at(initial_data::kTrailerMtot); }
+  double Runit() const { return at(initial_data::kTrailerRunit); }
+  double Vfac() const { return at(initial_data::kTrailerVfac); }
 };
 
 struct WrittenInitialData {
@@ -53,18 +58,10 @@ struct WrittenInitialData {
 // Reads an initial-data file with the system's own free-format reader.
 WrittenInitialData read_written_initial_data(const std::string& bytes);
 
-// One record of the ring summary file: the six items of a ring-table record.
-struct SummaryRecord {
-  std::int32_t Iring = 0;
-  std::int32_t N3 = 0;
-  double okf = 0.0;
-  double Ctilt = 0.0;
-  double Rring = 0.0;
-  double Mbr = 0.0;
-};
+// One record of the ring summary file: a ring record, its ring number in Irtb.
+using SummaryRecord = RingRecord;
 
-// Reads every record of a ring summary file as ring-table records (two integers, four
-// doubles each). `complete` is false when a record failed part way.
+// Reads every record of a ring summary file as ring records. `complete` is false when a record failed part way.
 std::vector<SummaryRecord> read_ring_summary(const std::string& bytes, bool* complete = nullptr);
 
 // The lines of a text whose lines end in CR LF, without their terminators. A last line

@@ -119,7 +119,7 @@ int run_inspector(const Options& options, std::ostream& out, std::ostream& err) 
   if (!options.ringsFile.empty()) {
     const std::optional<std::string> ringBytes = read_file(options.ringsFile, err);
     if (!ringBytes) return kCannotRead;
-    std::vector<RingRecord> records;
+    std::vector<SummaryRecord> records;
     if (auto failure = read_ring_summary(*ringBytes, records)) {
       err << kProgram << options.ringsFile << ": cannot be read: " << failure->text() << "\n";
       return kCannotRead;

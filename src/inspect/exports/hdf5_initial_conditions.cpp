@@ -203,8 +203,8 @@ void write_parameters(hid_t file, const InitialData& data, const RingMembership*
     }
   } else {
     // What the initial-data file and the ring summary tell of the parameters.
-    put_scalar(parameters, "Phead", data.header_item(17));
-    put_scalar(parameters, "Ntail", static_cast<std::int32_t>(data.trailer_item(1)));
+    put_scalar(parameters, "Phead", data.Phead());
+    put_scalar(parameters, "Ntail", static_cast<std::int32_t>(data.Ntail()));
     if (rings != nullptr) put_scalar(parameters, "NRing", static_cast<std::int32_t>(rings->rings.size()));
   }
   put_scalar(parameters, "ParametersAvailable", std::int32_t{provenance.parameters ? 1 : 0});

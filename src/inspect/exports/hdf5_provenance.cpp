@@ -19,7 +19,7 @@ namespace korvane2::inspect {
 namespace {
 
 constexpr const char* kBesideName = "Korvane2.dat";
-// Header item 17 holds Phead with 16 significant digits.
+// The header holds Phead with 16 significant digits.
 constexpr double kPheadTolerance = 1e-14;
 
 // The bytes of a file, or why they cannot be read.
@@ -58,12 +58,14 @@ std::optional<Parameters> read_parameter_lines(const std::string& bytes, std::st
 
 // Why the parameters cannot be those of the run that wrote `data`, or empty.
 std::string disagreement(const Parameters& par, const InitialData& data) {
-  const double Phead = data.header_item(17);
+  const double Phead = data.Phead();
   if (std::fabs(par.Phead - Phead) > kPheadTolerance * std::fabs(Phead))
-    return "its Phead " + exact_real(par.Phead) + " is not the file's (header item 17) " + exact_real(Phead);
-  const double Ntail = data.trailer_item(1);
+    return "its Phead " + exact_real(par.Phead) +
+           format(" is not the file's (header item %d) ", initial_data::kHeaderPhead) + exact_real(Phead);
+  const double Ntail = data.trailer_item(initial_data::kTrailerNtail);
   if (par.Ntail != Ntail)
-    return "its Ntail " + std::to_string(par.Ntail) + " is not the file's (trailer item 1) " + exact_real(Ntail);
+    return "its Ntail " + std::to_string(par.Ntail) +
+           format(" is not the file's (trailer item %d) ", initial_data::kTrailerNtail) + exact_real(Ntail);
   return "";
 }
 

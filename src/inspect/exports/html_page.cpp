@@ -65,7 +65,7 @@ std::string body_items(const InitialData& data, int firstItem, int items) {
   std::vector<double> values;
   values.reserve(data.bodies.size() * static_cast<std::size_t>(items));
   for (const BodyRecord& b : data.bodies)
-    for (int k = 0; k < items; ++k) values.push_back(b.item[static_cast<std::size_t>(firstItem - 1 + k)]);
+    for (int k = 0; k < items; ++k) values.push_back(b.at(firstItem + k));
   return base64_float32(values);
 }
 
@@ -76,8 +76,10 @@ std::string structure_json(const std::string& title, const InitialData& data, co
                 data.bodies.size(), ringCount,
                 std::isfinite(lengthUnitAu) ? format("%.17g", lengthUnitAu).c_str() : "null") +
          "\"legend\":" + legend_json(data, rings) + ",\"ringRuns\":" + ring_runs(data, rings) + ",\n" +
-         "\"mass\":\"" + body_items(data, 1, 1) + "\",\n" + "\"position\":\"" + body_items(data, 2, 3) + "\",\n" +
-         "\"velocity\":\"" + body_items(data, 5, 3) + "\",\n" + "\"radius\":\"" + body_items(data, 14, 1) + "\"}";
+         "\"mass\":\"" + body_items(data, initial_data::kBodyMass, 1) + "\",\n" + "\"position\":\"" +
+         body_items(data, initial_data::kBodyPosition, 3) + "\",\n" + "\"velocity\":\"" +
+         body_items(data, initial_data::kBodyVelocity, 3) + "\",\n" + "\"radius\":\"" +
+         body_items(data, initial_data::kBodyRadius, 1) + "\"}";
 }
 
 std::string units_line(const InitialData& data) {

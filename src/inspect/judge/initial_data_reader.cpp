@@ -10,6 +10,10 @@ namespace korvane2::inspect {
 
 namespace {
 
+// The trailer has as many items as a body record: it is told from the last of them by the
+// kinds of its items alone.
+static_assert(kTrailerItems == kBodyItems);
+
 // A record read as doubles, with the lines it occupies.
 struct RawRecord {
   std::array<double, kBodyItems> item{};
@@ -19,6 +23,8 @@ struct RawRecord {
 };
 
 bool all_reals(int) { return false; }
+bool header_item_is_integer(int item) { return is_integer_item(initial_data::kHeader, item); }
+bool trailer_item_is_integer(int item) { return is_integer_item(initial_data::kTrailer, item); }
 
 // Offsets of the start of every line, so that a record can be read again on its own.
 std::vector<std::size_t> line_starts(std::string_view bytes) {
@@ -48,10 +54,6 @@ int read_as_trailer(std::string_view bytes, const std::vector<std::size_t>& star
 
 }  // namespace
 
-bool header_item_is_integer(int item) { return item == 18 || item == 19 || item == 20 || item == 24; }
-
-bool trailer_item_is_integer(int item) { return item == 1 || item == 2 || item >= 6; }
-
 std::string ReadFailure::text() const {
   std::string s = "line " + std::to_string(line) + ", " + record;
   if (item > 0) s += " item " + std::to_string(item);
@@ -70,7 +72,7 @@ std::optional<ReadFailure> read_initial_data(std::string_view bytes, InitialData
   if (status != textio::kReadOk)
     return ReadFailure{place.failedLine, "header", place.failedItem, status, stop_reason(status)};
 
-  // Every further record has 15 items; they are read as doubles first.
+  // Every further record has a body record's items; they are read as doubles first.
   std::vector<RawRecord> records;
   const int headerNB = data.header_NB();
   for (;;) {

@@ -8,24 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "state/initial_data_layout.hpp"
+
 namespace korvane2::inspect {
 
-constexpr int kHeaderItems = 24;
-constexpr int kBodyItems = 15;
-constexpr int kTrailerItems = 15;
-
-// Whether an item (1-based) of the header or the trailer is a 32-bit integer.
-bool header_item_is_integer(int item);
-bool trailer_item_is_integer(int item);
+using initial_data::kBodyItems;
+using initial_data::kHeaderItems;
+using initial_data::kTrailerItems;
 
 struct BodyRecord {
   std::array<double, kBodyItems> item{};  // item[0] is item 1
   long line = 0;                          // line of the record's first value
 
-  double mass() const { return item[0]; }
-  double x(int k) const { return item[1 + k]; }  // position, k = 0, 1, 2
-  double v(int k) const { return item[4 + k]; }  // velocity, k = 0, 1, 2
-  double radius() const { return item[13]; }
+  double at(int number) const { return item[static_cast<std::size_t>(number - 1)]; }
+  double mass() const { return at(initial_data::kBodyMass); }
+  double x(int k) const { return at(initial_data::kBodyPosition + k); }  // position, k = 0, 1, 2
+  double v(int k) const { return at(initial_data::kBodyVelocity + k); }  // velocity, k = 0, 1, 2
+  double radius() const { return at(initial_data::kBodyRadius); }
 };
 
 // Every item is held as a double; integer items are exact in it.
@@ -37,14 +36,21 @@ struct InitialData {
   long trailerLine = 0;
   int recordsAfterTrailer = 0;  // complete records after the trailer
 
-  double header_item(int item) const { return header[item - 1]; }
-  double trailer_item(int item) const { return trailer[item - 1]; }
-  int header_NB() const { return static_cast<int>(header_item(20)); }
-  int header_Ncub() const { return static_cast<int>(header_item(24)); }
-  int trailer_NB() const { return static_cast<int>(trailer_item(2)); }
-  double Mtot() const { return trailer_item(3); }
-  double Runit() const { return trailer_item(4); }
-  double Vfac() const { return trailer_item(5); }
+  double header_item(int item) const { return header[static_cast<std::size_t>(item - 1)]; }
+  double trailer_item(int item) const { return trailer[static_cast<std::size_t>(item - 1)]; }
+  // The three items of a vector from its x component's item on.
+  std::array<double, 3> header_vector(int first) const {
+    return {header_item(first), header_item(first + 1), header_item(first + 2)};
+  }
+  double Mmax() const { return header_item(initial_data::kHeaderMmax); }
+  double Phead() const { return header_item(initial_data::kHeaderPhead); }
+  int header_NB() const { return static_cast<int>(header_item(initial_data::kHeaderNB)); }
+  int header_Ncub() const { return static_cast<int>(header_item(initial_data::kHeaderNcub)); }
+  int Ntail() const { return static_cast<int>(trailer_item(initial_data::kTrailerNtail)); }
+  int trailer_NB() const { return static_cast<int>(trailer_item(initial_data::kTrailerNB)); }
+  double Mtot() const { return trailer_item(initial_data::kTrailerMtot); }
+  double Runit() const { return trailer_item(initial_data::kTrailerRunit); }
+  double Vfac() const { return trailer_item(initial_data::kTrailerVfac); }
 };
 
 // Where and why reading stopped.
@@ -58,7 +64,7 @@ struct ReadFailure {
   std::string text() const;
 };
 
-// Reads the header (24 items), then every further record of 15 items to the end of the
+// Reads the header, then every further record of a body record's items to the end of the
 // file. The trailer is the last record when it reads with the trailer's types, otherwise
 // the record after header item 20 body records when that one does; the records before
 // the trailer are the bodies, those after it are counted. The count of body records is

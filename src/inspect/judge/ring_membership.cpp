@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "inspect/judge/compensated_sum.hpp"
 
@@ -13,25 +14,32 @@
 
 namespace korvane2::inspect {
 
-std::optional<ReadFailure> read_ring_summary(std::string_view bytes, std::vector<RingRecord>& rings) {
+std::optional<ReadFailure> read_ring_summary(std::string_view bytes, std::vector<SummaryRecord>& rings) {
   rings.clear();
   textio::MemorySource src(bytes);
   for (;;) {
-    std::array<double, 6> v{};
+    std::array<double, ring_record::kFieldCount> v{};
     StatementPlace place;
-    const int status = read_items(src, v, [](int item) { return item <= 2; }, place);
+    const int status = read_items(
+        src, v, [](int field) { return is_integer_item(ring_record::kFields, field); }, place);
     if (status == textio::kReadEndOfFile && place.failedItem == 1) break;
     if (status != textio::kReadOk)
       return ReadFailure{place.failedLine, "ring record " + std::to_string(rings.size() + 1), place.failedItem,
                          status, stop_reason(status)};
-    rings.push_back(RingRecord{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), v[2], v[3], v[4],
-                               v[5], place.firstLine});
+    SummaryRecord record;
+    ring_record::for_each_field([&](int field, auto member) {
+      using Value = std::remove_cvref_t<decltype(record.*member)>;
+      record.*member = static_cast<Value>(v[static_cast<std::size_t>(field - 1)]);
+      return true;
+    });
+    record.line = place.firstLine;
+    rings.push_back(record);
   }
   if (rings.empty()) return ReadFailure{1, "ring record 1", 1, textio::kReadEndOfFile, "the file holds no ring"};
   return std::nullopt;
 }
 
-RingMembership assign_rings(std::vector<RingRecord> rings, int bodies) {
+RingMembership assign_rings(std::vector<SummaryRecord> rings, int bodies) {
   RingMembership m;
   m.rings = std::move(rings);
   m.ringOfBody.assign(static_cast<std::size_t>(bodies > 0 ? bodies : 0), kNoRing);

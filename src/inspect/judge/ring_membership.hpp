@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "inspect/judge/initial_data_reader.hpp"
+#include "state/ring_record_layout.hpp"
 
 namespace korvane2::inspect {
 
-struct RingRecord {
-  std::int32_t Iring = 0;
-  std::int32_t N3 = 0;
-  double okf = 0.0;
-  double Ctilt = 0.0;
-  double Rring = 0.0;  // semi-major axis, m
-  double Mbr = 0.0;    // mass of one body, kg
+// A record of the ring summary (its ring number in Irtb), with the line it starts on.
+struct SummaryRecord : RingRecord {
   long line = 0;
 };
 
@@ -26,16 +22,16 @@ constexpr int kCentralBody = 0;  // ring number of body 1
 constexpr int kNoRing = -1;      // a body beyond the bodies of the listed rings
 
 struct RingMembership {
-  std::vector<RingRecord> rings;
+  std::vector<SummaryRecord> rings;
   std::vector<int> ringOfBody;  // per body (0-based): kCentralBody, 1..rings.size(), or kNoRing
   long ringBodies = 0;          // the bodies the rings list, central body included
 };
 
-// Reads records of six items (two integers, four reals) to the end of the file.
-std::optional<ReadFailure> read_ring_summary(std::string_view bytes, std::vector<RingRecord>& rings);
+// Reads ring records to the end of the file.
+std::optional<ReadFailure> read_ring_summary(std::string_view bytes, std::vector<SummaryRecord>& rings);
 
 // Gives every one of `bodies` bodies its ring.
-RingMembership assign_rings(std::vector<RingRecord> rings, int bodies);
+RingMembership assign_rings(std::vector<SummaryRecord> rings, int bodies);
 
 // The ring in which a picture draws body `body` (0-based): kCentralBody for body 1, its
 // ring, or kNoRing beyond the listed rings; without the ring summary (`rings` null) every

@@ -3,11 +3,14 @@
 #include "inspect/judge/structure_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
+#include "state/initial_data_layout.hpp"
 #include "state/physical_constants.hpp"
 #include "inspect/judge/collision_course_text.hpp"
+#include "inspect/judge/item_checks.hpp"
 #include "inspect/judge/text_format.hpp"
 
 namespace korvane2::inspect {
@@ -42,35 +45,37 @@ class Checker {
 
 std::string body(int j) { return "body " + std::to_string(j + 1); }
 
+// The three items of a vector, from its x component's on: "header items 5-7".
+std::string items(const char* record, int first) { return format("%s items %d-%d", record, first, first + 2); }
+
 void check_record_count(Checker& c, const InitialData& d) {
   c.begin("record-count");
   const int n = static_cast<int>(d.bodies.size());
   const std::string held = format("the file holds %d body record%s", n, n == 1 ? "" : "s");
-  if (d.header_NB() != n) c.fail("header item 20", format("NB = %d, but ", d.header_NB()) + held);
-  if (d.trailer_NB() != n) c.fail("trailer item 2", format("NB = %d, but ", d.trailer_NB()) + held);
+  if (d.header_NB() != n)
+    c.fail(format("header item %d", initial_data::kHeaderNB), format("NB = %d, but ", d.header_NB()) + held);
+  if (d.trailer_NB() != n)
+    c.fail(format("trailer item %d", initial_data::kTrailerNB), format("NB = %d, but ", d.trailer_NB()) + held);
   if (d.recordsAfterTrailer > 0)
     c.fail(format("after the trailer (line %ld)", d.trailerLine),
            format("%d more record%s follow the trailer", d.recordsAfterTrailer, d.recordsAfterTrailer == 1 ? "" : "s"));
 }
 
+// The fixed items of the header or the trailer against their values.
+template <std::size_t N>
+void check_fixed_items(Checker& c, const char* record, const std::array<RecordItem, N>& layout,
+                       const std::array<double, N>& values) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (layout[i].fixed && values[i] != layout[i].value)
+      c.fail(format("%s item %zu", record, i + 1),
+             "is " + exact_real(values[i]) + ", must be " + exact_real(layout[i].value));
+}
+
 void check_constants(Checker& c, const InitialData& d) {
   c.begin("header-constants");
-  for (int item = 1; item <= kHeaderItems; ++item) {
-    double want;
-    if (item == 1 || item == 3 || item == 4 || (item >= 11 && item <= 16)) want = 0.0;
-    else if (item == 18 || item == 19) want = 1.0;
-    else if (item == 21) want = 1.0;
-    else if (item == 22) want = 0.5;
-    else if (item == 23) want = 0.25;
-    else continue;
-    if (d.header_item(item) != want)
-      c.fail(format("header item %d", item),
-             "is " + exact_real(d.header_item(item)) + ", must be " + exact_real(want));
-  }
+  check_fixed_items(c, "header", initial_data::kHeader, d.header);
   c.begin("trailer-constants");
-  for (int item = 6; item <= kTrailerItems; ++item)
-    if (d.trailer_item(item) != 0.0)
-      c.fail(format("trailer item %d", item), "is " + exact_real(d.trailer_item(item)) + ", must be 0");
+  check_fixed_items(c, "trailer", initial_data::kTrailer, d.trailer);
 }
 
 void check_ncub(Checker& c, const InitialData& d) {
@@ -78,7 +83,7 @@ void check_ncub(Checker& c, const InitialData& d) {
   const int n = static_cast<int>(d.bodies.size());
   const long want = std::lround(std::cbrt(static_cast<double>(n) + 1.0));
   if (d.header_Ncub() != want)
-    c.fail("header item 24", format("Ncub = %d, but the nearest integer to the cube root of NB + 1 = %d is %ld",
+    c.fail(format("header item %d", initial_data::kHeaderNcub), format("Ncub = %d, but the nearest integer to the cube root of NB + 1 = %d is %ld",
                                     d.header_Ncub(), n + 1, want));
 }
 
@@ -86,16 +91,16 @@ void check_masses(Checker& c, const InitialData& d, const StructureMeasures& m) 
   c.begin("masses");
   for (int j = 0; j < m.bodies; ++j)
     if (d.bodies[static_cast<std::size_t>(j)].mass() < 0.0)
-      c.fail(body(j) + " item 1", "negative mass " + exact_real(d.bodies[static_cast<std::size_t>(j)].mass()));
+      c.fail(body(j) + format(" item %d", initial_data::kBodyMass), "negative mass " + exact_real(d.bodies[static_cast<std::size_t>(j)].mass()));
   c.end();
   const double off = m.totalMass - 1.0;
   if (!(std::fabs(off) <= kMassSumTolerance))
-    c.fail("body records item 1", "the masses add up to " + exact_real(m.totalMass) +
+    c.fail(format("body records item %d", initial_data::kBodyMass), "the masses add up to " + exact_real(m.totalMass) +
                                       format(", %.3g away from 1 (allowed %.0e)", off, kMassSumTolerance));
 }
 
-// Header item 2 is the largest body mass, as the run finds it: the largest of 0 and the
-// masses, so that a file without a positive mass has 0 there.
+// The header's Mmax is the largest body mass, as the run finds it: the largest of 0 and
+// the masses, so that a file without a positive mass has 0 there.
 void check_largest_mass(Checker& c, const InitialData& d) {
   c.begin("largest-mass");
   double largest = 0.0;
@@ -105,8 +110,8 @@ void check_largest_mass(Checker& c, const InitialData& d) {
       largest = d.bodies[j].mass();
       heaviest = static_cast<int>(j);
     }
-  if (d.header_item(2) != largest)
-    c.fail("header item 2", "is " + exact_real(d.header_item(2)) + ", but the largest body mass is " +
+  if (d.Mmax() != largest)
+    c.fail(format("header item %d", initial_data::kHeaderMmax), "is " + exact_real(d.Mmax()) + ", but the largest body mass is " +
                                 exact_real(largest) + (heaviest >= 0 ? " (" + body(heaviest) + ")" : std::string()));
 }
 
@@ -121,21 +126,23 @@ void check_vanishing(Checker& c, const std::string& place, const std::string& wh
 
 void check_centre(Checker& c, const InitialData& d, const StructureMeasures& m) {
   c.begin("barycentre");
-  check_vanishing(c, "body records items 2-4", "the mass-weighted positions", m.massMoment, m.largestMassMoment);
+  check_vanishing(c, items("body records", initial_data::kBodyPosition), "the mass-weighted positions", m.massMoment,
+                  m.largestMassMoment);
   c.begin("momentum");
-  check_vanishing(c, "body records items 5-7", "the momenta of the bodies", m.momentum, m.largestMomentum);
-  check_vanishing(c, "header items 5-7", "the header's total momentum items",
-                  Vec3{d.header_item(5), d.header_item(6), d.header_item(7)}, m.largestMomentum);
+  check_vanishing(c, items("body records", initial_data::kBodyVelocity), "the momenta of the bodies", m.momentum,
+                  m.largestMomentum);
+  check_vanishing(c, items("header", initial_data::kHeaderVbar), "the header's total momentum items",
+                  d.header_vector(initial_data::kHeaderVbar), m.largestMomentum);
 }
 
 void check_angular_momentum(Checker& c, const InitialData& d, const StructureMeasures& m) {
   c.begin("angular-momentum");
-  const Vec3 header{d.header_item(8), d.header_item(9), d.header_item(10)};
+  const Vec3 header = d.header_vector(initial_data::kHeaderAmom);
   const Vec3 diff{header[0] - m.angularMomentum[0], header[1] - m.angularMomentum[1],
                   header[2] - m.angularMomentum[2]};
   const double off = norm(diff);
   if (off <= kAngularMomentumTolerance * m.angularMomentumScale) return;
-  c.fail("header items 8-10", "the header gives (" + short_real(header[0]) + ", " + short_real(header[1]) + ", " +
+  c.fail(items("header", initial_data::kHeaderAmom), "the header gives (" + short_real(header[0]) + ", " + short_real(header[1]) + ", " +
                                   short_real(header[2]) + "), the bodies (" + short_real(m.angularMomentum[0]) +
                                   ", " + short_real(m.angularMomentum[1]) + ", " + short_real(m.angularMomentum[2]) +
                                   ")" +
@@ -149,10 +156,12 @@ void check_angular_momentum(Checker& c, const InitialData& d, const StructureMea
 void check_body_zeros(Checker& c, const InitialData& d) {
   c.begin("body-zeros");
   for (std::size_t j = 0; j < d.bodies.size(); ++j)
-    for (int item : {8, 9, 10, 11, 12, 13, 15})
-      if (d.bodies[j].item[static_cast<std::size_t>(item - 1)] != 0.0)
+    for (int item = 1; item <= kBodyItems; ++item) {
+      const RecordItem& layout = item_at(initial_data::kBody, item);
+      if (layout.fixed && d.bodies[j].at(item) != layout.value)
         c.fail(body(static_cast<int>(j)) + format(" item %d (record from line %ld)", item, d.bodies[j].line),
-               "is " + exact_real(d.bodies[j].item[static_cast<std::size_t>(item - 1)]) + ", must be 0");
+               "is " + exact_real(d.bodies[j].at(item)) + ", must be " + exact_real(layout.value));
+    }
   c.end();
 }
 
@@ -160,8 +169,9 @@ void check_units(Checker& c, const InitialData& d) {
   c.begin("units");
   const double Mtot = d.Mtot(), Runit = d.Runit(), Vfac = d.Vfac();
   bool positive = true;
-  for (auto [item, value, name] : {std::tuple{3, Mtot, "mass unit Mtot"}, std::tuple{4, Runit, "length unit Runit"},
-                                   std::tuple{5, Vfac, "velocity factor Vfac"}}) {
+  for (auto [item, value, name] : {std::tuple{initial_data::kTrailerMtot, Mtot, "mass unit Mtot"},
+                                   std::tuple{initial_data::kTrailerRunit, Runit, "length unit Runit"},
+                                   std::tuple{initial_data::kTrailerVfac, Vfac, "velocity factor Vfac"}}) {
     if (!(value > 0.0)) {
       c.fail(format("trailer item %d", item), std::string("the ") + name + " is " + exact_real(value) +
                                                   ", must be positive");
@@ -172,7 +182,8 @@ void check_units(Checker& c, const InitialData& d) {
   // With the time unit t = Runit Vfac, G = 1 means G Mtot t^2 / Runit^3 = 1.
   const double one = kGravitationalConstant * Mtot * Vfac * Vfac / Runit;
   if (!(std::fabs(one - 1.0) <= kUnitsTolerance))
-    c.fail("trailer items 3-5", "G Mtot t^2 / Runit^3 with t = Runit Vfac is " + exact_real(one) +
+    c.fail(format("trailer items %d-%d", initial_data::kTrailerMtot, initial_data::kTrailerVfac),
+           "G Mtot t^2 / Runit^3 with t = Runit Vfac is " + exact_real(one) +
                                     format(", not 1 (allowed %.0e): the units do not make G = 1", kUnitsTolerance));
 }
 
@@ -185,7 +196,7 @@ void check_overlap(Checker& c, const StructureMeasures& m) {
                   p.overlaps == 1 ? "" : "s") +
                short_real(p.deepestDistance) + ", radii adding up to " + short_real(p.deepestRadiusSum));
   if (p.coincidentPairs > 0)
-    c.fail("body records items 2-4", format("%lld pair%s of bodies of positive mass lie at the same place",
+    c.fail(items("body records", initial_data::kBodyPosition), format("%lld pair%s of bodies of positive mass lie at the same place",
                                             static_cast<long long>(p.coincidentPairs),
                                             p.coincidentPairs == 1 ? "" : "s"));
 }
@@ -210,7 +221,7 @@ void check_rings(Checker& c, const InitialData& d, const RingMembership& r) {
     const double Mbr = r.rings[static_cast<std::size_t>(ring - 1)].Mbr;
     const double kg = d.bodies[j].mass() * Mtot;
     if (!(std::fabs(kg - Mbr) <= kRingMassTolerance * std::fabs(Mbr)))
-      c.fail(body(static_cast<int>(j)) + format(" item 1 (record from line %ld)", d.bodies[j].line),
+      c.fail(body(static_cast<int>(j)) + format(" item %d (record from line %ld)", initial_data::kBodyMass, d.bodies[j].line),
              format("mass %s times Mtot is %s kg, but ring %d has bodies of %s kg", exact_real(d.bodies[j].mass()).c_str(),
                     short_real(kg).c_str(), ring, short_real(Mbr).c_str()));
   }
@@ -238,6 +249,7 @@ CheckReport check_structure(const InitialData& data, const StructureMeasures& me
   check_overlap(c, measures);
   check_collision_courses(c, measures);
   if (rings != nullptr) check_rings(c, data, *rings);
+  report.notChecked = unchecked_items();
   return report;
 }
 
@@ -255,6 +267,7 @@ std::string checks_text(const CheckReport& report) {
     for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
     out += format("  %zu of %zu checks failed: ", failed.size(), report.checks.size()) + names + "\n";
   }
+  for (const std::string& item : report.notChecked) out += "  not checked: " + item + "\n";
   return out;
 }
 

@@ -29,6 +29,7 @@ struct Finding {
 struct CheckReport {
   std::vector<std::string> checks;  // every check made, in order
   std::vector<Finding> findings;    // every failure, in check order
+  std::vector<std::string> notChecked;  // the header and trailer items no check judges, with why
   bool passed() const { return findings.empty(); }
   bool failed(const std::string& check) const;
 };
@@ -36,7 +37,8 @@ struct CheckReport {
 // `rings` may be null when no ring summary was given.
 CheckReport check_structure(const InitialData& data, const StructureMeasures& measures, const RingMembership* rings);
 
-// The failed checks, one line each, and a closing line with the count.
+// The failed checks, one line each, a line with the count, and a line for every item not
+// checked.
 std::string checks_text(const CheckReport& report);
 
 }  // namespace korvane2::inspect

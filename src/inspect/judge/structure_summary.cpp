@@ -23,8 +23,8 @@ std::string bodies_section(const InitialData& d, const StructureMeasures& m) {
                                       d.trailer_NB()));
   out += report_line("Ncub (header item 24)", format("%d", d.header_Ncub()));
   out += report_line("bodies of mass 0", format("%d", m.massless));
-  out += report_line("Phead (header item 17)", exact_real(d.header_item(17)));
-  out += report_line("Ntail (trailer item 1)", format("%d", static_cast<int>(d.trailer_item(1))));
+  out += report_line(format("Phead (header item %d)", initial_data::kHeaderPhead), exact_real(d.Phead()));
+  out += report_line(format("Ntail (trailer item %d)", initial_data::kTrailerNtail), format("%d", d.Ntail()));
   return out;
 }
 
@@ -50,7 +50,7 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   out += report_line("total mass", real_or_overflow("%.16g", m.totalMass));
   out += report_line("barycentre", triple(m.barycentre));
   out += report_line("momentum", triple(m.momentum));
-  out += report_line("angular momentum, header", triple(Vec3{d.header_item(8), d.header_item(9), d.header_item(10)}));
+  out += report_line("angular momentum, header", triple(d.header_vector(initial_data::kHeaderAmom)));
   out += report_line("angular momentum, bodies", triple(m.angularMomentum));
   out += report_line("kinetic energy T", real_or_overflow("%.10e", m.kinetic));
   out += report_line("potential energy W", std::isinf(m.potential) ? std::string("-infinity (bodies coincide)")

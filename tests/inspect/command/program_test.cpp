@@ -146,7 +146,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
     ASSERT_EQ(m.size(), 5u) << r.out;
     EXPECT_EQ(m[1], std::to_string(N3));
     EXPECT_NEAR(std::stod(m[2]), N3 * Mbr / Mtot, 1e-15);
-    const double meanInLengthUnits = mean * kAU / data_.trailer.Runit;
+    const double meanInLengthUnits = mean * kAU / data_.trailer.Runit();
     EXPECT_NEAR(std::stod(m[3]), meanInLengthUnits, 1e-12 * meanInLengthUnits);
     EXPECT_NEAR(std::stod(m[4]), mean, 1e-5 * mean);  // six digits
   }
@@ -206,18 +206,103 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "record-count: header item 20: NB = 31, but the file holds 30 body records"},
         FaultCase{"MassChanged", set_item(body_place(3, 1), "1.0E-3"), "masses: body records item 1: "},
-        FaultCase{"HeaderConstantChanged", set_item(header_place(22), "0.75"),
-                  "header-constants: header item 22: is 0.75, must be 0.5"},
-        FaultCase{"HeaderCountChanged", set_item(header_place(20), "32"), "record-count: header item 20: NB = 32"},
         FaultCase{"MomentumNotZero", set_item(body_place(4, 6), "1.5"), "momentum: body records items 5-7: "},
-        FaultCase{"HeaderMomentumNotZero", set_item(header_place(7), "1.0E-9"), "momentum: header items 5-7: "},
-        FaultCase{"AngularMomentumChanged", set_item(header_place(10), "1.0E-3"),
-                  "angular-momentum: header items 8-10: "},
-        FaultCase{"BodyZeroItem", set_item(body_place(7, 11), "1.0E-30"), "body-zeros: body 7 item 11 (record from line 39): "},
-        FaultCase{"TrailerZeroItem", set_item(trailer_place(31, 12), "7"),
-                  "trailer-constants: trailer item 12: is 7, must be 0"},
-        FaultCase{"NcubChanged", set_item(header_place(24), "4"), "ncub: header item 24: Ncub = 4"}),
+        FaultCase{"BodyZeroItem", set_item(body_place(7, 11), "1.0E-30"), "body-zeros: body 7 item 11 (record from line 39): "}),
     CaseName());
+
+// One item of the header or the trailer edited: the check that must fail, naming the
+// item, or none for the two parameters the file carries unchanged, which the output names
+// as not checked.
+struct ItemCase {
+  bool header;
+  int item;
+  const char* text;     // the item's new text
+  const char* finding;  // the failed check and its place; empty: no check can tell
+};
+
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << (c.header ? "header" : "trailer") << " item " << c.item; }
+
+std::string item_case_name(const ::testing::TestParamInfo<ItemCase>& info) {
+  return std::string(info.param.header ? "Header" : "Trailer") + std::to_string(info.param.item);
+}
+
+class InspectProgramItem : public InspectProgram, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(InspectProgramItem, AnEditedItemFailsItsOwnCheckOrIsNamedAsNotChecked) {
+  const ItemCase& c = GetParam();
+  build(two_rings());
+  std::vector<std::string> lines = lines_of(original_);
+  set_item(c.header ? header_place(c.item) : trailer_place(31, c.item), c.text)(lines);
+  dir_.write("edited.ini", joined(lines));
+  const ProgramResult r = inspect({"edited.ini"});
+  const std::string record = c.header ? "header" : "trailer";
+  const std::string notChecked = "\n  not checked: " + record + " item " + std::to_string(c.item) + " (";
+  if (*c.finding == '\0') {
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(notChecked), std::string::npos) << r.out;
+    return;
+  }
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find(std::string("\n  FAILED ") + c.finding), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(notChecked), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspect, InspectProgramItem,
+    ::testing::Values(
+        ItemCase{true, 1, "1.0", "header-constants: header item 1: is 1, must be 0"},
+        // The star's mass fraction is 0.999: half of it is no body's mass.
+        ItemCase{true, 2, "0.4995", "largest-mass: header item 2: is 0.4995, but the largest body mass is "},
+        ItemCase{true, 3, "1.0", "header-constants: header item 3: is 1, must be 0"},
+        ItemCase{true, 4, "-2.0", "header-constants: header item 4: is -2, must be 0"},
+        ItemCase{true, 5, "1.0E-9", "momentum: header items 5-7: "},
+        ItemCase{true, 6, "1.0E-9", "momentum: header items 5-7: "},
+        ItemCase{true, 7, "1.0E-9", "momentum: header items 5-7: "},
+        ItemCase{true, 8, "1.0E-3", "angular-momentum: header items 8-10: "},
+        ItemCase{true, 9, "1.0E-3", "angular-momentum: header items 8-10: "},
+        ItemCase{true, 10, "1.0E-3", "angular-momentum: header items 8-10: "},
+        ItemCase{true, 11, "1.0", "header-constants: header item 11: is 1, must be 0"},
+        ItemCase{true, 12, "1.0", "header-constants: header item 12: is 1, must be 0"},
+        ItemCase{true, 13, "1.0", "header-constants: header item 13: is 1, must be 0"},
+        ItemCase{true, 14, "1.0", "header-constants: header item 14: is 1, must be 0"},
+        ItemCase{true, 15, "1.0", "header-constants: header item 15: is 1, must be 0"},
+        ItemCase{true, 16, "1.0", "header-constants: header item 16: is 1, must be 0"},
+        ItemCase{true, 17, "2.5", ""},
+        ItemCase{true, 18, "2", "header-constants: header item 18: is 2, must be 1"},
+        ItemCase{true, 19, "0", "header-constants: header item 19: is 0, must be 1"},
+        ItemCase{true, 20, "32", "record-count: header item 20: NB = 32"},
+        ItemCase{true, 21, "2.0", "header-constants: header item 21: is 2, must be 1"},
+        ItemCase{true, 22, "0.75", "header-constants: header item 22: is 0.75, must be 0.5"},
+        ItemCase{true, 23, "0.5", "header-constants: header item 23: is 0.5, must be 0.25"},
+        ItemCase{true, 24, "4", "ncub: header item 24: Ncub = 4"},
+        ItemCase{false, 1, "5", ""},
+        ItemCase{false, 2, "30", "record-count: trailer item 2: NB = 30"},
+        ItemCase{false, 3, "1.0E+30", "units: trailer items 3-5: "},
+        ItemCase{false, 4, "1.0E+11", "units: trailer items 3-5: "},
+        ItemCase{false, 5, "-1.0E-3", "units: trailer item 5: the velocity factor Vfac is -0.001, must be positive"},
+        ItemCase{false, 6, "7", "trailer-constants: trailer item 6: is 7, must be 0"},
+        ItemCase{false, 7, "7", "trailer-constants: trailer item 7: is 7, must be 0"},
+        ItemCase{false, 8, "7", "trailer-constants: trailer item 8: is 7, must be 0"},
+        ItemCase{false, 9, "7", "trailer-constants: trailer item 9: is 7, must be 0"},
+        ItemCase{false, 10, "7", "trailer-constants: trailer item 10: is 7, must be 0"},
+        ItemCase{false, 11, "7", "trailer-constants: trailer item 11: is 7, must be 0"},
+        ItemCase{false, 12, "7", "trailer-constants: trailer item 12: is 7, must be 0"},
+        ItemCase{false, 13, "7", "trailer-constants: trailer item 13: is 7, must be 0"},
+        ItemCase{false, 14, "-1", "trailer-constants: trailer item 14: is -1, must be 0"},
+        ItemCase{false, 15, "7", "trailer-constants: trailer item 15: is 7, must be 0"}),
+    item_case_name);
+
+TEST_F(InspectProgram, TheOutputNamesTheItemsNotCheckedAndWhy) {
+  build(two_rings());
+  const ProgramResult r = inspect({"ring.ini"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string why = "only the parameter file tells what it must be, and the checks do not read it\n";
+  EXPECT_NE(r.out.find("  all 13 checks hold\n"
+                       "  not checked: header item 17 (Phead, parameter line 16, copied unchanged): " + why +
+                       "  not checked: trailer item 1 (Ntail, parameter line 18, copied unchanged): " + why),
+            std::string::npos)
+      << r.out;
+}
 
 struct UnreadableCase {
   const char* name;

@@ -115,7 +115,7 @@ TEST(InspectParams, EveryValueShownIsTheOneARunReads) {
   const WrittenInitialData d = read_written_initial_data(dir.read("ring_long_na"));
   ASSERT_TRUE(d.complete) << d.failure;
   EXPECT_EQ(d.header.Phead(), 0.12345);
-  EXPECT_EQ(d.trailer.Ntail, 12);
+  EXPECT_EQ(d.trailer.Ntail(), 12);
 }
 
 TEST(InspectParams, CleanFileHasNoWarningsAndShowsTheRingsOfTheFormulas) {
@@ -217,8 +217,8 @@ TEST(InspectParams, RingTableRecordsReplaceTheFormulasAsInARun) {
   ASSERT_EQ(run_korvane2(dir).status, 4);
   const WrittenInitialData d = read_written_initial_data(dir.read("ring.ini"));
   ASSERT_TRUE(d.complete) << d.failure;
-  EXPECT_EQ(d.header.NB, 39);
-  EXPECT_NEAR(d.trailer.Mtot, Mtot, 1e-15 * Mtot);
+  EXPECT_EQ(d.header.NB(), 39);
+  EXPECT_NEAR(d.trailer.Mtot(), Mtot, 1e-15 * Mtot);
 }
 
 // Every warning a run gives before its iteration, about the parameter file and the ring

@@ -145,7 +145,7 @@ TEST(InspectHdf5InitialConditions, MasslessTracersKeepTheirPositionsAndVelocitie
 TEST(InspectHdf5InitialConditions, RingNumbersComeFromTheRingSummaryOrAreUnknown) {
   const InitialData d = three_bodies();
   EXPECT_EQ(written(d, UnitSystem::kSi).integer_dataset("PartType1/RingNumbers"), (std::vector<long long>{0, -1, -1}));
-  RingRecord one;
+  SummaryRecord one;
   one.N3 = 1;
   const RingMembership rings = assign_rings({one, one}, 3);
   EXPECT_EQ(written(d, UnitSystem::kSi, &rings).integer_dataset("PartType1/RingNumbers"),
@@ -181,7 +181,7 @@ TEST(InspectHdf5InitialConditions, ParametersGroupHoldsTheEighteenParametersAndT
 
 // Without the parameter file: what the initial-data file and the ring summary say.
 TEST(InspectHdf5InitialConditions, WithoutParametersTheGroupSaysSoAndKeepsWhatTheFileTells) {
-  RingRecord one;
+  SummaryRecord one;
   one.N3 = 1;
   const RingMembership rings = assign_rings({one, one}, 3);
   const Hdf5File f = written(three_bodies(), UnitSystem::kSi, &rings);

@@ -142,7 +142,7 @@ TEST_F(InspectHtml, HoldsEveryBodyAsTheFileGivesIt) {
     }
   }
   // One length unit in AU, from the trailer: Runit / 1 AU.
-  EXPECT_DOUBLE_EQ(std::stod(json_field(html, "lengthUnitAu")), data_.trailer.Runit / 149597870691.0);
+  EXPECT_DOUBLE_EQ(std::stod(json_field(html, "lengthUnitAu")), data_.trailer.Runit() / 149597870691.0);
 }
 
 TEST_F(InspectHtml, ColoursEveryRingAsTheSvgPictureDoes) {

@@ -41,7 +41,7 @@ InitialData three_bodies() {
 }
 
 RingMembership one_ring(int N3, double Mbr) {
-  return assign_rings({RingRecord{1, N3, 1.0, 0.0, 1.5e11, Mbr, 1}}, 3);
+  return assign_rings({SummaryRecord{{1, N3, 1.0, 0.0, 1.5e11, Mbr}, 1}}, 3);
 }
 
 std::vector<std::string> failed_checks(const InitialData& d, const RingMembership* rings = nullptr) {

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 TEST(InspectReaderRings, ReadsRingRecordsAndNumbersTheBodiesByRing) {
-  std::vector<RingRecord> rings;
+  std::vector<SummaryRecord> rings;
   ASSERT_FALSE(read_ring_summary("1 2 0.95 0.3\n 1.5E11 1.0E26\n2 3 0.9 0.3 2.0E11 2.0E26\n", rings).has_value());
   ASSERT_EQ(rings.size(), 2u);
   EXPECT_EQ(rings[1].N3, 3);
@@ -119,7 +119,7 @@ TEST(InspectReaderRings, ReadsRingRecordsAndNumbersTheBodiesByRing) {
 }
 
 TEST(InspectReaderRings, AnUnreadableRingRecordNamesItsLineAndItem) {
-  std::vector<RingRecord> rings;
+  std::vector<SummaryRecord> rings;
   const auto f = read_ring_summary("1 2 0.95 0.3 1.5E11 1.0E26\n2 3.0 0.9 0.3 2.0E11 2.0E26\n", rings);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->line, 2);
