@@ -46,8 +46,13 @@ TEST_P(InspectCsvTable, HoldsEveryBodyInItsRingAndUnits) {
   const InitialData data = three_bodies();
   std::optional<RingMembership> rings;
   if (c.ringBodies) {
-    std::vector<RingRecord> records;
-    for (int N3 : *c.ringBodies) records.push_back(RingRecord{.Iring = static_cast<int>(records.size()) + 1, .N3 = N3});
+    std::vector<SummaryRecord> records;
+    for (int N3 : *c.ringBodies) {
+      SummaryRecord record;
+      record.Irtb = static_cast<int>(records.size()) + 1;
+      record.N3 = N3;
+      records.push_back(record);
+    }
     rings = assign_rings(records, static_cast<int>(data.bodies.size()));
   }
   EXPECT_EQ(csv_table(data, rings ? &*rings : nullptr, c.units), c.table);

@@ -42,7 +42,12 @@ InitialData five_bodies(const Vec& centre) {
 
 // Rings 1 (bodies 2 and 3) and 2 (bodies 4 and 5).
 RingMembership two_rings() {
-  return assign_rings({RingRecord{.Iring = 1, .N3 = 2}, RingRecord{.Iring = 2, .N3 = 2}}, 5);
+  std::vector<SummaryRecord> records(2);
+  for (int r = 0; r < 2; ++r) {
+    records[static_cast<std::size_t>(r)].Irtb = r + 1;
+    records[static_cast<std::size_t>(r)].N3 = 2;
+  }
+  return assign_rings(records, 5);
 }
 
 std::string dot(const char* cx, const char* cy) {
