@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inspect/judge/initial_data_reader.hpp"
@@ -104,7 +105,7 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
     PyErr_SetNone(PyExc_KeyboardInterrupt);
     throw py::error_already_set();
   }
-  return outcome_dict(outcome);
+  return outcome_dict(std::move(outcome));
 }
 
 py::dict read_initial_data(const std::string& bytes) {
@@ -114,11 +115,28 @@ py::dict read_initial_data(const std::string& bytes) {
   return initial_data_dict(data);
 }
 
-void write_files(const std::map<std::string, std::string>& files, const std::string& directory) {
-  if (!write_run_files(files, directory)) {
+void write_files(const RunFiles& files, const std::string& directory) {
+  bool written = false;
+  {
+    py::gil_scoped_release released;
+    written = write_run_files(files.files, directory);
+  }
+  if (!written) {
     PyErr_SetFromErrnoWithFilename(PyExc_OSError, directory.c_str());
     throw py::error_already_set();
   }
+}
+
+std::vector<std::string> file_names(const RunFiles& files) {
+  std::vector<std::string> names;
+  for (const auto& entry : files.files) names.push_back(entry.first);
+  return names;
+}
+
+py::bytes file_bytes(const RunFiles& files, const std::string& name) {
+  const auto at = files.files.find(name);
+  if (at == files.files.end()) throw py::key_error(name);
+  return py::bytes(at->second);
 }
 
 }  // namespace
@@ -133,8 +151,10 @@ PYBIND11_MODULE(_korvane2, m) {
   m.def("build", &build, py::arg("parameters"), py::arg("table_bytes") = py::none(),
         py::arg("table_rows") = py::none(), py::arg("threads") = 0, py::arg("interruptible") = true,
         "One build as a dict; the GIL is released while it runs");
-  m.def("write_files", &write_files, py::arg("files"), py::arg("directory"),
-        "Writes a run's files {name: bytes} into the directory");
+  py::class_<RunFiles>(m, "RunFiles", "The files of a run, by name")
+      .def("names", &file_names, "The names of the files, in order")
+      .def("bytes", &file_bytes, py::arg("name"), "The bytes of one file")
+      .def("write", &write_files, py::arg("directory"), "Writes the files into the directory");
   m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
         "An initial-data file's bytes read back: {header, trailer, bodies}");
 }

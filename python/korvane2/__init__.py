@@ -7,6 +7,7 @@ and sweep its parameters, on one machine or a dask.distributed cluster.
     run.status, run.rings[0].okf, run.bodies.position
 """
 
+import functools
 import os
 import threading
 import warnings as _warnings
@@ -87,11 +88,16 @@ class Run:
         self.bodies = Bodies(**values["bodies"])
         self.bodies_si = Bodies(**values["bodies_si"])
         self.units = Units(**values["units"])
-        self.files = dict(values["files"])
+        self._files = values["files"]
+
+    @functools.cached_property
+    def files(self):
+        """The files korvane2 writes for this run: {name: bytes}."""
+        return {name: self._files.bytes(name) for name in self._files.names()}
 
     def write(self, directory):
         """Writes the report, the ring summary and the initial-data file into `directory`."""
-        _korvane2.write_files(self.files, os.fspath(directory))
+        self._files.write(os.fspath(directory))
 
     def __repr__(self):
         return (f"<korvane2.Run status {self.status}, {len(self.rings)} rings, {len(self.bodies)} bodies, "

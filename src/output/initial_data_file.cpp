@@ -39,15 +39,36 @@ void write_header(textio::FreeFormatWriter& w, const Parameters& par, const Cons
   w.end_record();
 }
 
-void write_body(textio::FreeFormatWriter& w, double zero, const Structure& s, int j) {
+// Puts a value; where `kept` is given, keeps what its text reads back as.
+void put_value(textio::FreeFormatWriter& w, double value, double* kept) {
+  if (kept != nullptr)
+    *kept = w.put_double_read_back(value);
+  else
+    w.put_double(value);
+}
+
+void write_body(textio::FreeFormatWriter& w, double zero, const Structure& s, int j, WrittenBodies* kept) {
+  const std::size_t b = static_cast<std::size_t>(j - 1);
+  auto at = [&](std::vector<double> WrittenBodies::*values, std::size_t i) {
+    return kept != nullptr ? &((*kept).*values)[i] : nullptr;
+  };
   w.begin_record();
-  for (double v : {s.Mb[j], s.Xs(j, 1), s.Xs(j, 2), s.Xs(j, 3), s.Vs(j, 1), s.Vs(j, 2), s.Vs(j, 3), zero, zero,
-                   zero, zero, zero, zero, s.Rad[j], zero})
-    w.put_double(v);
+  put_value(w, s.Mb[j], at(&WrittenBodies::mass, b));
+  for (std::size_t k = 0; k < 3; ++k) put_value(w, s.Xs.v[j][k], at(&WrittenBodies::position, 3 * b + k));
+  for (std::size_t k = 0; k < 3; ++k) put_value(w, s.Vs.v[j][k], at(&WrittenBodies::velocity, 3 * b + k));
+  for (int k = 0; k < 6; ++k) w.put_double(zero);
+  put_value(w, s.Rad[j], at(&WrittenBodies::radius, b));
+  w.put_double(zero);
   w.end_record();
 }
 
-void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop, const Structure& s) {
+void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop, const Structure& s,
+                  WrittenBodies* kept) {
+  if (kept != nullptr) {
+    const std::size_t NB = static_cast<std::size_t>(loop.NB);
+    for (std::vector<double>* a : {&kept->mass, &kept->radius}) a->assign(NB, 0.0);
+    for (std::vector<double>* a : {&kept->position, &kept->velocity}) a->assign(3 * NB, 0.0);
+  }
   const int threads = std::max(1, omp_get_max_threads());
   std::vector<textio::RecordBuffer> parts(static_cast<std::size_t>(threads));
   for (int first = con.Ibeg; first <= loop.NB; first += kBodiesPerBatch) {
@@ -64,7 +85,7 @@ void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop
         textio::FreeFormatWriter w(buffer);
         const int begin = first + static_cast<int>(static_cast<long>(count) * part / threads);
         const int end = first + static_cast<int>(static_cast<long>(count) * (part + 1) / threads);
-        for (int j = begin; j < end; ++j) write_body(w, con.Zero, s, j);
+        for (int j = begin; j < end; ++j) write_body(w, con.Zero, s, j, kept);
       } catch (const std::bad_alloc&) {
         outOfMemory = true;
       }
@@ -88,7 +109,7 @@ void write_trailer(textio::FreeFormatWriter& w, const Parameters& par, const Rin
 }  // namespace
 
 void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, const Constants& con, const RingLoop& loop,
-                             const Structure& str, const std::string& name) {
+                             const Structure& str, const std::string& name, WrittenBodies* kept) {
   auto& table = ctx.units;
   // Written through a temporary file: an earlier initial-data file of the same name is
   // replaced only by a complete one.
@@ -96,7 +117,7 @@ void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, con
   textio::Unit& unit = *table.unit(kInitialDataUnit);
   textio::FreeFormatWriter w(unit);
   write_header(w, par, con, loop, str);
-  write_bodies(unit, con, loop, str);
+  write_bodies(unit, con, loop, str, kept);
   write_trailer(w, par, loop, str);
   table.close_unit(kInitialDataUnit);
 }

@@ -6,9 +6,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
-
-#include "textio/field_conversion.hpp"
 
 namespace korvane2::textio {
 
@@ -204,14 +201,6 @@ void format_d13_6(double value, char* out) {
   out[2] = '.';
   std::memcpy(out + 3, d.digits, 6);
   write_d_exponent(out + 9, exponent);
-}
-
-double written_double(double value) {
-  char text[32];
-  const std::size_t length = format_free_double(value, text);
-  double read = 0.0;
-  convert_double(std::string_view(text, length), 0, false, read);
-  return read;
 }
 
 }  // namespace korvane2::textio

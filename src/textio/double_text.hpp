@@ -23,10 +23,6 @@ Decimal17 decimal17(double value);
 // into out and returns its length.
 std::size_t format_free_double(double value, char* out);
 
-// The double a reader gets back from the free-format text of a finite double: the value
-// as a written file gives it (16 significant digits).
-double written_double(double value);
-
 // Writes the 13-column D13.6 field of a finite double (right-aligned, always 13
 // characters) into out.
 void format_d13_6(double value, char* out);

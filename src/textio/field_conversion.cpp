@@ -212,8 +212,9 @@ std::uint64_t short_decimal_to_double(std::uint64_t m, long e) {
     const std::uint64_t d = kPowersOfFive[static_cast<std::size_t>(-e)];
     const int s = 63 - static_cast<int>(std::bit_width(m)) + static_cast<int>(std::bit_width(d));
     const Uint128 numerator = static_cast<Uint128>(m) << s;
-    q = static_cast<std::uint64_t>(numerator / d);
-    sticky = numerator % d != 0;
+    const Uint128 quotient = numerator / d;  // one 128-bit division; the remainder by product
+    q = static_cast<std::uint64_t>(quotient);
+    sticky = numerator != quotient * d;
     e2 = static_cast<int>(e) - s;
   }
   std::uint64_t bits = 0;

@@ -192,15 +192,20 @@ bool FileStore::put(const std::string& name, const std::string& bytes) const {
 std::optional<std::string> FileStore::contents(const std::string& name) const {
   const int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buf[1 << 16];
+  // Read into one string of the file's size (the initial-data file of a large ring is
+  // tens of megabytes), which grows only if the file does meanwhile.
+  struct stat st {};
+  std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == bytes.size()) bytes.resize(size + (1 << 16));
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(size);
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "textio/double_text.hpp"
+#include "textio/field_conversion.hpp"
 
 namespace korvane2::textio {
 
@@ -26,6 +27,15 @@ void FreeFormatWriter::put_double(double value) {
   char text[32];
   const std::size_t length = format_free_double(value, text);
   put_number(text, static_cast<int>(length), kDoubleWidth);
+}
+
+double FreeFormatWriter::put_double_read_back(double value) {
+  char text[32];
+  const std::size_t length = format_free_double(value, text);
+  put_number(text, static_cast<int>(length), kDoubleWidth);
+  double read = 0.0;
+  convert_double(std::string_view(text, length), 0, false, read);
+  return read;
 }
 
 void FreeFormatWriter::put_text(std::string_view text) {
