@@ -383,4 +383,19 @@ int convert_double(std::string_view text, int impliedDecimals, bool emptyIsZero,
   return decimal_to_double(digits, x + exponent, negative, value);
 }
 
+int convert_decimal(std::uint64_t m, long e, bool negative, double& value) {
+  if (m == 0) {
+    value = negative ? -0.0 : 0.0;
+    return kReadOk;
+  }
+  if (e >= -kShortPower && e <= kShortPower) {
+    std::uint64_t bits = short_decimal_to_double(m, e);
+    if (negative) bits |= std::uint64_t{1} << 63;
+    value = std::bit_cast<double>(bits);
+    return kReadOk;
+  }
+  const std::string digits = std::to_string(m);
+  return decimal_to_double(digits, e + static_cast<long>(digits.size()), negative, value);
+}
+
 }  // namespace korvane2::textio

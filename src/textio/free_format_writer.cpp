@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "textio/double_text.hpp"
-#include "textio/field_conversion.hpp"
 
 namespace korvane2::textio {
 
@@ -31,11 +30,10 @@ void FreeFormatWriter::put_double(double value) {
 
 double FreeFormatWriter::put_double_read_back(double value) {
   char text[32];
-  const std::size_t length = format_free_double(value, text);
+  double readBack = 0.0;
+  const std::size_t length = format_free_double_read_back(value, text, readBack);
   put_number(text, static_cast<int>(length), kDoubleWidth);
-  double read = 0.0;
-  convert_double(std::string_view(text, length), 0, false, read);
-  return read;
+  return readBack;
 }
 
 void FreeFormatWriter::put_text(std::string_view text) {
