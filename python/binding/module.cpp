@@ -1,8 +1,8 @@
-// The binding _korvane2 over the core: the parameters, one build, and the initial-data
-// reader. A build releases the GIL and runs on the calling thread. Called from Python's
-// main thread it answers Ctrl-C: for the build's duration SIGINT sets the build's
-// cancellation flag (the build ends at its next check), and Python's handler is put back
-// and KeyboardInterrupt raised after it.
+// The binding _korvane2 over the core: the parameters, one build, the initial-data
+// reader and the inspector's checks and exports of a run's files. A build releases the
+// GIL and runs on the calling thread. Called from Python's main thread it answers Ctrl-C:
+// for the build's duration SIGINT sets the build's cancellation flag (the build ends at
+// its next check), and Python's handler is put back and KeyboardInterrupt raised after it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <omp.h>
@@ -18,6 +18,7 @@
 
 #include "inspect/judge/initial_data_reader.hpp"
 #include "library/structure_run.hpp"
+#include "inspection_values.hpp"
 #include "parameter_values.hpp"
 #include "run_values.hpp"
 
@@ -108,11 +109,18 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
   return outcome_dict(std::move(outcome));
 }
 
-py::dict read_initial_data(const std::string& bytes) {
+// The initial-data file's values, and with the bytes of its ring summary the ring of
+// every body ("ring" among the bodies; None without the summary).
+py::dict read_initial_data(const std::string& bytes, const py::object& summaryBytes) {
   inspect::InitialData data;
   if (const std::optional<inspect::ReadFailure> failure = inspect::read_initial_data(bytes, data))
     throw py::value_error(failure->text());
-  return initial_data_dict(data);
+  py::dict values = initial_data_dict(data);
+  values["bodies"]["ring"] =
+      summaryBytes.is_none()
+          ? py::object(py::none())
+          : py::object(rings_of_bodies(py::cast<std::string>(summaryBytes), static_cast<int>(data.bodies.size())));
+  return values;
 }
 
 void write_files(const RunFiles& files, const std::string& directory) {
@@ -155,6 +163,12 @@ PYBIND11_MODULE(_korvane2, m) {
       .def("names", &file_names, "The names of the files, in order")
       .def("bytes", &file_bytes, py::arg("name"), "The bytes of one file")
       .def("write", &write_files, py::arg("directory"), "Writes the files into the directory");
-  m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
-        "An initial-data file's bytes read back: {header, trailer, bodies}");
+  m.def("read_initial_data", &read_initial_data, py::arg("bytes"), py::arg("rings_bytes") = py::none(),
+        "An initial-data file's bytes read back: {header, trailer, bodies}; the bodies' rings from the "
+        "bytes of its ring summary");
+  m.def("collision_courses", &collision_courses, py::arg("files"), py::arg("data_name"),
+        "The inspector's collision-course search on a run's initial-data file");
+  m.def("hdf5_initial_conditions", &hdf5_initial_conditions, py::arg("files"), py::arg("data_name"),
+        py::arg("rings_name"), py::arg("parameters"), py::arg("units"),
+        "The bytes of the HDF5 initial conditions korvane2-inspect --hdf5 writes for a run's files");
 }
