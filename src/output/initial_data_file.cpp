@@ -50,7 +50,7 @@ void put_value(textio::FreeFormatWriter& w, double value, double* kept) {
 void write_body(textio::FreeFormatWriter& w, double zero, const Structure& s, int j, WrittenBodies* kept) {
   const std::size_t b = static_cast<std::size_t>(j - 1);
   auto at = [&](std::vector<double> WrittenBodies::*values, std::size_t i) {
-    return kept != nullptr ? &((*kept).*values)[i] : nullptr;
+    return kept != nullptr ? &(kept->*values)[i] : nullptr;
   };
   w.begin_record();
   put_value(w, s.Mb[j], at(&WrittenBodies::mass, b));
