@@ -162,7 +162,12 @@ PYBIND11_MODULE(_korvane2, m) {
   py::class_<RunFiles>(m, "RunFiles", "The files of a run, by name")
       .def("names", &file_names, "The names of the files, in order")
       .def("bytes", &file_bytes, py::arg("name"), "The bytes of one file")
-      .def("write", &write_files, py::arg("directory"), "Writes the files into the directory");
+      .def("write", &write_files, py::arg("directory"), "Writes the files into the directory")
+      // Pickled as {name: bytes}, so that a Run travels to and from Dask workers.
+      .def(py::pickle([](const RunFiles& files) { return py::make_tuple(files.files); },
+                      [](const py::tuple& state) {
+                        return RunFiles{py::cast<std::map<std::string, std::string>>(state[0])};
+                      }));
   m.def("read_initial_data", &read_initial_data, py::arg("bytes"), py::arg("rings_bytes") = py::none(),
         "An initial-data file's bytes read back: {header, trailer, bodies}; the bodies' rings from the "
         "bytes of its ring summary");
