@@ -1,5 +1,6 @@
 """Benchmarks of the Python module korvane2 against the program korvane2 (wall time,
-median of REPEAT runs), printed as the table rows of bench/RESULTS.md:
+median of REPEAT runs; for the large ring also the processor time), printed as the table
+rows of bench/RESULTS.md:
 
   sweep   1000 small rings (N30 24) through korvane2.sweep on the local cores, against
           1000 runs of korvane2 in 1000 folders from a shell loop;
@@ -14,6 +15,7 @@ The ring is the one of bench/parameter_file.sh (Ctilt 0.3, okf0 0.9, EPS 1e-10).
 
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import tempfile
@@ -30,6 +32,11 @@ def parameter_file(path, N30):
                           capture_output=True, check=True).stdout
     path.write_bytes(text)
     return korvane2.Parameters.read(path)
+
+
+def processor_time(who):
+    usage = resource.getrusage(who)
+    return usage.ru_utime + usage.ru_stime
 
 
 def median_time(action, repeat):
@@ -87,13 +94,23 @@ def bench_large(program, scratch, repeat):
     def python_run():
         korvane2.build(base).write(run_dir)
 
-    # In turn, so that a change of the machine's load falls on both alike.
-    python_times, program_times = [], []
+    # In turn, so that a change of the machine's load falls on both alike. Besides the wall
+    # time, the processor time of each (user and system, of this process for the build and
+    # of the child for korvane2): on a machine shared with other work the wall time
+    # depends on what the other work does meanwhile, the processor time hardly.
+    python_times, program_times, python_cpu, program_cpu = [], [], [], []
     for _ in range(repeat):
+        before = processor_time(resource.RUSAGE_SELF)
         python_times.append(median_time(python_run, 1))
+        python_cpu.append(processor_time(resource.RUSAGE_SELF) - before)
+        before = processor_time(resource.RUSAGE_CHILDREN)
         program_times.append(median_time(program_run, 1))
+        program_cpu.append(processor_time(resource.RUSAGE_CHILDREN) - before)
     python, shell = statistics.median(python_times), statistics.median(program_times)
-    print(f"| 1 ring of 100000 bodies, files written | korvane2.build + write: {python:.2f} s | "
+    print(f"| 1 ring of 100000 bodies, files written, wall | korvane2.build + write: {python:.2f} s | "
+          f"korvane2: {shell:.2f} s | {100 * (python / shell - 1):+.1f} % |")
+    python, shell = statistics.median(python_cpu), statistics.median(program_cpu)
+    print(f"| the same, processor time | korvane2.build + write: {python:.2f} s | "
           f"korvane2: {shell:.2f} s | {100 * (python / shell - 1):+.1f} % |")
 
 

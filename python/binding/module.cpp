@@ -1,8 +1,8 @@
-// The binding _korvane2 over the core: the parameters, one build, and the initial-data
-// reader. A build releases the GIL and runs on the calling thread. Called from Python's
-// main thread it answers Ctrl-C: for the build's duration SIGINT sets the build's
-// cancellation flag (the build ends at its next check), and Python's handler is put back
-// and KeyboardInterrupt raised after it.
+// The binding _korvane2 over the core: the parameters, one build, the initial-data
+// reader and the inspector's checks and exports of a run's files. A build releases the
+// GIL and runs on the calling thread. Called from Python's main thread it answers Ctrl-C:
+// for the build's duration SIGINT sets the build's cancellation flag (the build ends at
+// its next check), and Python's handler is put back and KeyboardInterrupt raised after it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <omp.h>
@@ -13,10 +13,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inspect/judge/initial_data_reader.hpp"
 #include "library/structure_run.hpp"
+#include "inspection_values.hpp"
 #include "parameter_values.hpp"
 #include "run_values.hpp"
 
@@ -104,21 +106,45 @@ py::dict build(const py::dict& parameters, const py::object& tableBytes, const p
     PyErr_SetNone(PyExc_KeyboardInterrupt);
     throw py::error_already_set();
   }
-  return outcome_dict(outcome);
+  return outcome_dict(std::move(outcome));
 }
 
-py::dict read_initial_data(const std::string& bytes) {
+// The initial-data file's values, and with the bytes of its ring summary the ring of
+// every body ("ring" among the bodies; None without the summary).
+py::dict read_initial_data(const std::string& bytes, const py::object& summaryBytes) {
   inspect::InitialData data;
   if (const std::optional<inspect::ReadFailure> failure = inspect::read_initial_data(bytes, data))
     throw py::value_error(failure->text());
-  return initial_data_dict(data);
+  py::dict values = initial_data_dict(data);
+  values["bodies"]["ring"] =
+      summaryBytes.is_none()
+          ? py::object(py::none())
+          : py::object(rings_of_bodies(py::cast<std::string>(summaryBytes), static_cast<int>(data.bodies.size())));
+  return values;
 }
 
-void write_files(const std::map<std::string, std::string>& files, const std::string& directory) {
-  if (!write_run_files(files, directory)) {
+void write_files(const RunFiles& files, const std::string& directory) {
+  bool written = false;
+  {
+    py::gil_scoped_release released;
+    written = write_run_files(files.files, directory);
+  }
+  if (!written) {
     PyErr_SetFromErrnoWithFilename(PyExc_OSError, directory.c_str());
     throw py::error_already_set();
   }
+}
+
+std::vector<std::string> file_names(const RunFiles& files) {
+  std::vector<std::string> names;
+  for (const auto& entry : files.files) names.push_back(entry.first);
+  return names;
+}
+
+py::bytes file_bytes(const RunFiles& files, const std::string& name) {
+  const auto at = files.files.find(name);
+  if (at == files.files.end()) throw py::key_error(name);
+  return py::bytes(at->second);
 }
 
 }  // namespace
@@ -133,8 +159,21 @@ PYBIND11_MODULE(_korvane2, m) {
   m.def("build", &build, py::arg("parameters"), py::arg("table_bytes") = py::none(),
         py::arg("table_rows") = py::none(), py::arg("threads") = 0, py::arg("interruptible") = true,
         "One build as a dict; the GIL is released while it runs");
-  m.def("write_files", &write_files, py::arg("files"), py::arg("directory"),
-        "Writes a run's files {name: bytes} into the directory");
-  m.def("read_initial_data", &read_initial_data, py::arg("bytes"),
-        "An initial-data file's bytes read back: {header, trailer, bodies}");
+  py::class_<RunFiles>(m, "RunFiles", "The files of a run, by name")
+      .def("names", &file_names, "The names of the files, in order")
+      .def("bytes", &file_bytes, py::arg("name"), "The bytes of one file")
+      .def("write", &write_files, py::arg("directory"), "Writes the files into the directory")
+      // Pickled as {name: bytes}, so that a Run travels to and from Dask workers.
+      .def(py::pickle([](const RunFiles& files) { return py::make_tuple(files.files); },
+                      [](const py::tuple& state) {
+                        return RunFiles{py::cast<std::map<std::string, std::string>>(state[0])};
+                      }));
+  m.def("read_initial_data", &read_initial_data, py::arg("bytes"), py::arg("rings_bytes") = py::none(),
+        "An initial-data file's bytes read back: {header, trailer, bodies}; the bodies' rings from the "
+        "bytes of its ring summary");
+  m.def("collision_courses", &collision_courses, py::arg("files"), py::arg("data_name"),
+        "The inspector's collision-course search on a run's initial-data file");
+  m.def("hdf5_initial_conditions", &hdf5_initial_conditions, py::arg("files"), py::arg("data_name"),
+        py::arg("rings_name"), py::arg("parameters"), py::arg("units"),
+        "The bytes of the HDF5 initial conditions korvane2-inspect --hdf5 writes for a run's files");
 }

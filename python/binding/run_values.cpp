@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -13,17 +14,23 @@ namespace korvane2::python {
 
 namespace {
 
+// A numpy array that owns the vector's values, without copying them.
 template <typename T>
-py::array_t<T> column(const std::vector<T>& values) {
-  py::array_t<T> a(static_cast<py::ssize_t>(values.size()));
-  std::copy(values.begin(), values.end(), a.mutable_data());
-  return a;
+py::array_t<T> array_of(std::vector<T>&& values, std::vector<py::ssize_t> shape) {
+  auto* owned = new std::vector<T>(std::move(values));
+  const py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>(std::move(shape), owned->data(), owner);
 }
 
-py::array_t<double> rows_of_three(const std::vector<double>& values) {
-  py::array_t<double> a({static_cast<py::ssize_t>(values.size() / 3), py::ssize_t{3}});
-  std::copy(values.begin(), values.end(), a.mutable_data());
-  return a;
+template <typename T>
+py::array_t<T> column(std::vector<T>&& values) {
+  const auto n = static_cast<py::ssize_t>(values.size());
+  return array_of(std::move(values), {n});
+}
+
+py::array_t<double> rows_of_three(std::vector<double>&& values) {
+  const auto n = static_cast<py::ssize_t>(values.size() / 3);
+  return array_of(std::move(values), {n, py::ssize_t{3}});
 }
 
 const char* kind_name(RunError::Kind kind) {
@@ -63,7 +70,7 @@ py::dict ring_dict(const RingOutcome& r) {
 
 }  // namespace
 
-py::dict outcome_dict(const RunOutcome& outcome) {
+py::dict outcome_dict(RunOutcome&& outcome) {
   py::dict d;
   d["status"] = outcome.status;
   d["warnings"] = outcome.warnings;
@@ -81,18 +88,19 @@ py::dict outcome_dict(const RunOutcome& outcome) {
   py::list rings;
   for (const RingOutcome& r : outcome.rings) rings.append(ring_dict(r));
   d["rings"] = rings;
-  const Bodies& b = outcome.bodies;
+  Bodies& b = outcome.bodies;
   py::dict bodies, bodiesSI, units;
-  bodies["mass"] = column(b.mass);
-  bodies["position"] = rows_of_three(b.position);
-  bodies["velocity"] = rows_of_three(b.velocity);
-  bodies["radius"] = column(b.radius);
-  bodies["ring"] = column(b.ring);
-  bodiesSI["mass"] = column(b.massSI);
-  bodiesSI["position"] = rows_of_three(b.positionSI);
-  bodiesSI["velocity"] = rows_of_three(b.velocitySI);
-  bodiesSI["radius"] = column(b.radiusSI);
-  bodiesSI["ring"] = column(b.ring);
+  const py::array_t<std::int32_t> ring = column(std::move(b.ring));
+  bodies["mass"] = column(std::move(b.mass));
+  bodies["position"] = rows_of_three(std::move(b.position));
+  bodies["velocity"] = rows_of_three(std::move(b.velocity));
+  bodies["radius"] = column(std::move(b.radius));
+  bodies["ring"] = ring;
+  bodiesSI["mass"] = column(std::move(b.massSI));
+  bodiesSI["position"] = rows_of_three(std::move(b.positionSI));
+  bodiesSI["velocity"] = rows_of_three(std::move(b.velocitySI));
+  bodiesSI["radius"] = column(std::move(b.radiusSI));
+  bodiesSI["ring"] = ring;
   d["bodies"] = bodies;
   d["bodies_si"] = bodiesSI;
   units["Mtot"] = outcome.units.Mtot;
@@ -100,9 +108,7 @@ py::dict outcome_dict(const RunOutcome& outcome) {
   units["Tinv"] = outcome.units.Tinv;
   units["Vfac"] = outcome.units.Vfac;
   d["units"] = units;
-  py::dict files;
-  for (const auto& [name, bytes] : outcome.files) files[py::str(name)] = py::bytes(bytes);
-  d["files"] = files;
+  d["files"] = RunFiles{std::move(outcome.files)};
   d["console"] = py::bytes(outcome.console);
   d["diagnostics"] = py::bytes(outcome.diagnostics);
   return d;
@@ -132,10 +138,10 @@ py::dict initial_data_dict(const inspect::InitialData& data) {
     }
   }
   py::dict bodies;
-  bodies["mass"] = column(mass);
-  bodies["position"] = rows_of_three(position);
-  bodies["velocity"] = rows_of_three(velocity);
-  bodies["radius"] = column(radius);
+  bodies["mass"] = column(std::move(mass));
+  bodies["position"] = rows_of_three(std::move(position));
+  bodies["velocity"] = rows_of_three(std::move(velocity));
+  bodies["radius"] = column(std::move(radius));
   py::dict d;
   d["header"] = header;
   d["trailer"] = trailer;

@@ -7,6 +7,7 @@ and sweep its parameters, on one machine or a dask.distributed cluster.
     run.status, run.rings[0].okf, run.bodies.position
 """
 
+import functools
 import os
 import threading
 import warnings as _warnings
@@ -20,7 +21,8 @@ from ._parameters import Parameters
 from ._sweep import sweep
 
 __all__ = [
-    "Parameters", "build", "Run", "Ring", "Bodies", "Units", "read_initial_data", "InitialData", "sweep",
+    "Parameters", "build", "Run", "Ring", "Bodies", "Units", "CollisionCourses", "read_initial_data", "InitialData",
+    "sweep",
     "InputError", "IterationStop", "ArithmeticFault", "StructureWarning",
 ]
 
@@ -74,24 +76,78 @@ class Units:
     Vfac: float
 
 
+@dataclass(frozen=True)
+class CollisionCourses:
+    """The inspector's collision-course check of a structure: every body followed on its
+    Kepler orbit about the central body for `horizon` (time units of the file, 1/20 of the
+    shortest `period`), and the `pairs` of bodies apart at the start that come closer than
+    the sum of their radii. Of those, the one that meets first: `first_pair` (bodies
+    counted from 1 as in the initial-data file, the central body 1; the arrays' index is
+    one less), when (`time`), how close (`distance`) and its `reach` (the sum of the radii;
+    `radii` False when both radii are 0 and the reach is 1e-6 of their distance from the
+    central body), all None without a pair; `finding` is the inspector's message."""
+
+    pairs: int
+    first_pair: tuple
+    time: float
+    distance: float
+    reach: float
+    radii: bool
+    period: float
+    horizon: float
+    bodies: int       # the bodies followed: those of positive mass
+    finding: str
+
+
 class Run:
     """One built structure: `status` (0, or 4 for a ring not closed or bodies at one
     place), `warnings`, `rings`, `bodies` in the file's units (equal bit for bit to the
-    initial-data file), `bodies_si` (kg, m, m/s), `units`, and `files` with the bytes of
-    the three files korvane2 writes, which `write(directory)` puts there."""
+    initial-data file), `bodies_si` (kg, m, m/s), `units`, `parameters`, and `files` with
+    the bytes of the three files korvane2 writes, which `write(directory)` puts there."""
 
-    def __init__(self, values):
+    _RING_SUMMARY = "rngtbout.dat"
+    _FIXED_NAMES = ("Korvane2Err", _RING_SUMMARY)  # the report and the ring summary
+
+    def __init__(self, values, parameters):
+        self.parameters = parameters
         self.status = values["status"]
         self.warnings = list(values["warnings"])
         self.rings = [Ring(**r) for r in values["rings"]]
         self.bodies = Bodies(**values["bodies"])
         self.bodies_si = Bodies(**values["bodies_si"])
         self.units = Units(**values["units"])
-        self.files = dict(values["files"])
+        self._files = values["files"]
+
+    @functools.cached_property
+    def files(self):
+        """The files korvane2 writes for this run: {name: bytes}."""
+        return {name: self._files.bytes(name) for name in self._files.names()}
+
+    @property
+    def initial_data_name(self):
+        """The name of the initial-data file (line 17, fnIni)."""
+        return next(name for name in self._files.names() if name not in self._FIXED_NAMES)
 
     def write(self, directory):
         """Writes the report, the ring summary and the initial-data file into `directory`."""
-        _korvane2.write_files(self.files, os.fspath(directory))
+        self._files.write(os.fspath(directory))
+
+    def write_hdf5(self, path, units="si"):
+        """Writes the structure as HDF5 initial conditions in the GADGET/SWIFT layout, in
+        `units` "si" (kg, m, m/s) or "file" (the initial-data file's): the bytes
+        `korvane2-inspect NAME --hdf5 PATH --rings rngtbout.dat --units UNITS` writes in a
+        folder holding this run's files (`write`) and its parameters as Korvane2.dat
+        (`parameters.write`), NAME being the initial-data file's name."""
+        image = _korvane2.hdf5_initial_conditions(self._files, self.initial_data_name, self._RING_SUMMARY,
+                                                  self.parameters.as_dict(), units)
+        with open(path, "wb") as f:
+            f.write(image)
+
+    def collision_courses(self):
+        """The inspector's collision-course check of the initial-data file (a
+        CollisionCourses): the pairs of bodies whose Kepler orbits about the central body
+        bring them closer than the sum of their radii within 1/20 of the shortest period."""
+        return CollisionCourses(**_korvane2.collision_courses(self._files, self.initial_data_name))
 
     def __repr__(self):
         return (f"<korvane2.Run status {self.status}, {len(self.rings)} rings, {len(self.bodies)} bodies, "
@@ -142,22 +198,30 @@ def build(parameters, ring_table=None):
         _warnings.warn(text, StructureWarning, stacklevel=2)
     if values["error"] is not None:
         _raise_error(values["error"])
-    return Run(values)
+    return Run(values, parameters)
 
 
 @dataclass(frozen=True)
 class InitialData:
     """An initial-data file read back: the header (24 items) and the trailer (15 items)
-    as numbers, and the bodies (their `ring` is None: the file does not hold it)."""
+    as numbers, and the bodies. The file does not say which ring a body belongs to: its
+    `ring` comes from the ring summary when one is given, and is None otherwise."""
 
     header: list
     trailer: list
     bodies: Bodies
 
 
-def read_initial_data(path):
+def read_initial_data(path, rings=None):
     """Reads an initial-data file with the inspector's reader; a ValueError says where
-    reading stopped."""
+    reading stopped. `rings` is the path of the run's ring summary (rngtbout.dat): with it
+    `bodies.ring` holds each body's ring (0 for the central body, -1 for a body beyond the
+    rings it lists); without it `bodies.ring` is None."""
     with open(path, "rb") as f:
-        values = _korvane2.read_initial_data(f.read())
-    return InitialData(values["header"], values["trailer"], Bodies(ring=None, **values["bodies"]))
+        data = f.read()
+    summary = None
+    if rings is not None:
+        with open(rings, "rb") as f:
+            summary = f.read()
+    values = _korvane2.read_initial_data(data, summary)
+    return InitialData(values["header"], values["trailer"], Bodies(**values["bodies"]))

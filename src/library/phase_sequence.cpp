@@ -140,7 +140,7 @@ int run_phases(textio::RunContext& ctx, RunState& s, const PhaseOptions& options
   check_arithmetic("the closing section of the report", 0);
   close_report_file(ctx);
 
-  write_initial_data_file(ctx, s.par, s.con, s.loop, s.str, name);
+  write_initial_data_file(ctx, s.par, s.con, s.loop, s.str, name, options.writtenBodies);
   return s.loop.ringsNotClosed > 0 || s.str.samePlacePairs > 0 ? kExitFlawedStructure : kExitComplete;
 }
 

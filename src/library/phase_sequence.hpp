@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "output/initial_data_file.hpp"
 #include "state/run_state.hpp"
 #include "textio/run_context.hpp"
 
@@ -34,6 +35,8 @@ struct PhaseOptions {
   bool showProgress = false;
   // If given, receives one entry per ring built.
   std::vector<RingOutcome>* rings = nullptr;
+  // If given, receives the bodies' values as the initial-data file gives them back.
+  WrittenBodies* writtenBodies = nullptr;
 };
 
 // Thrown when the caller's request to stop is seen.

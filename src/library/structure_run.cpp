@@ -7,11 +7,11 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "output/ring_reports.hpp"
 #include "runtime/arithmetic_faults.hpp"
 #include "runtime/run_termination.hpp"
-#include "textio/double_text.hpp"
 #include "textio/free_format_writer.hpp"
 #include "textio/record_buffer.hpp"
 #include "textio/text12.hpp"
@@ -40,25 +40,26 @@ std::string ring_table_bytes(const std::vector<RingTableRecord>& records) {
   return buffer.bytes();
 }
 
-// The bodies as the initial-data file gives them, and in SI from the run's own values
-// (the velocity unit Runit Tinv is 1 / Vfac).
-Bodies bodies_of(const RunState& s, const std::vector<RingOutcome>& rings) {
+// The bodies as the initial-data file gives them (the values its writer read back from
+// their texts), and in SI from the run's own values (the velocity unit Runit Tinv is
+// 1 / Vfac).
+Bodies bodies_of(const RunState& s, const std::vector<RingOutcome>& rings, WrittenBodies&& written) {
   const Structure& str = s.str;
   const std::size_t NB = static_cast<std::size_t>(s.loop.NB);
   Bodies b;
-  for (std::vector<double>* a : {&b.mass, &b.radius, &b.massSI, &b.radiusSI}) a->resize(NB);
-  for (std::vector<double>* a : {&b.position, &b.velocity, &b.positionSI, &b.velocitySI}) a->resize(3 * NB);
+  b.mass = std::move(written.mass);
+  b.radius = std::move(written.radius);
+  b.position = std::move(written.position);
+  b.velocity = std::move(written.velocity);
+  for (std::vector<double>* a : {&b.massSI, &b.radiusSI}) a->resize(NB);
+  for (std::vector<double>* a : {&b.positionSI, &b.velocitySI}) a->resize(3 * NB);
   const long bodies = static_cast<long>(NB);
 #pragma omp parallel for schedule(static)
   for (long i = 0; i < bodies; ++i) {
     const std::size_t j = static_cast<std::size_t>(i);
-    b.mass[j] = textio::written_double(str.Mb[j + 1]);
-    b.radius[j] = textio::written_double(str.Rad[j + 1]);
     b.massSI[j] = str.Mb[j + 1] * str.Mtot;
     b.radiusSI[j] = str.Rad[j + 1] * str.Runit;
     for (std::size_t k = 0; k < 3; ++k) {
-      b.position[3 * j + k] = textio::written_double(str.Xs.v[j + 1][k]);
-      b.velocity[3 * j + k] = textio::written_double(str.Vs.v[j + 1][k]);
       b.positionSI[3 * j + k] = str.Xs.v[j + 1][k] * str.Runit;
       b.velocitySI[3 * j + k] = str.Vs.v[j + 1][k] / str.Vfac;
     }
@@ -134,12 +135,14 @@ RunOutcome build_structure(const RunRequest& request) {
   PhaseOptions options;
   if (request.parameters && !request.parameterFile) options.parameters = &*request.parameters;
   options.cancel = request.cancel;
+  WrittenBodies written;
+  options.writtenBodies = &written;
   const std::unique_ptr<RunState> state = run_structure(ctx, options, outcome);
   if (!state) return outcome;
 
   const bool complete = outcome.status == runtime::kExitComplete || outcome.status == runtime::kExitFlawedStructure;
   if (complete) {
-    outcome.bodies = bodies_of(*state, outcome.rings);
+    outcome.bodies = bodies_of(*state, outcome.rings, std::move(written));
     const Structure& str = state->str;
     outcome.units = {str.Mtot, str.Runit, str.Tinv, str.Vfac};
   }

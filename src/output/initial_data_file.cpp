@@ -55,7 +55,9 @@ void write_header(textio::FreeFormatWriter& w, const Parameters& par, const Ring
 // Every item of a body record is a double; the fixed ones are laid out once.
 constexpr std::array<double, kBodyItems> kBodyFixedValues = fixed_values(kBody);
 
-void write_body(textio::FreeFormatWriter& w, const Structure& s, int j) {
+// Writes body j; where `kept` is given, keeps what the texts of its mass, position,
+// velocity and radius read back as.
+void write_body(textio::FreeFormatWriter& w, const Structure& s, int j, WrittenBodies* kept) {
   auto v = kBodyFixedValues;
   v[kBodyMass - 1] = s.Mb[static_cast<std::size_t>(j)];
   for (int k = 1; k <= 3; ++k) {
@@ -64,11 +66,32 @@ void write_body(textio::FreeFormatWriter& w, const Structure& s, int j) {
   }
   v[kBodyRadius - 1] = s.Rad[static_cast<std::size_t>(j)];
   w.begin_record();
-  for (double value : v) w.put_double(value);
+  if (kept == nullptr) {
+    for (double value : v) w.put_double(value);
+  } else {
+    const std::size_t b = static_cast<std::size_t>(j - 1);
+    std::array<double*, kBodyItems> keep{};
+    keep[kBodyMass - 1] = &kept->mass[b];
+    for (std::size_t k = 0; k < 3; ++k) {
+      keep[kBodyPosition - 1 + k] = &kept->position[3 * b + k];
+      keep[kBodyVelocity - 1 + k] = &kept->velocity[3 * b + k];
+    }
+    keep[kBodyRadius - 1] = &kept->radius[b];
+    for (std::size_t i = 0; i < kBodyItems; ++i) {
+      if (keep[i] != nullptr) *keep[i] = w.put_double_read_back(v[i]);
+      else w.put_double(v[i]);
+    }
+  }
   w.end_record();
 }
 
-void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop, const Structure& s) {
+void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop, const Structure& s,
+                  WrittenBodies* kept) {
+  if (kept != nullptr) {
+    const std::size_t NB = static_cast<std::size_t>(loop.NB);
+    for (std::vector<double>* a : {&kept->mass, &kept->radius}) a->assign(NB, 0.0);
+    for (std::vector<double>* a : {&kept->position, &kept->velocity}) a->assign(3 * NB, 0.0);
+  }
   const int threads = std::max(1, omp_get_max_threads());
   std::vector<textio::RecordBuffer> parts(static_cast<std::size_t>(threads));
   for (int first = con.Ibeg; first <= loop.NB; first += kBodiesPerBatch) {
@@ -85,7 +108,7 @@ void write_bodies(textio::Unit& unit, const Constants& con, const RingLoop& loop
         textio::FreeFormatWriter w(buffer);
         const int begin = first + static_cast<int>(static_cast<long>(count) * part / threads);
         const int end = first + static_cast<int>(static_cast<long>(count) * (part + 1) / threads);
-        for (int j = begin; j < end; ++j) write_body(w, s, j);
+        for (int j = begin; j < end; ++j) write_body(w, s, j, kept);
       } catch (const std::bad_alloc&) {
         outOfMemory = true;
       }
@@ -108,7 +131,7 @@ void write_trailer(textio::FreeFormatWriter& w, const Parameters& par, const Rin
 }  // namespace
 
 void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, const Constants& con, const RingLoop& loop,
-                             const Structure& str, const std::string& name) {
+                             const Structure& str, const std::string& name, WrittenBodies* kept) {
   auto& table = ctx.units;
   // Written through a temporary file: an earlier initial-data file of the same name is
   // replaced only by a complete one.
@@ -116,7 +139,7 @@ void write_initial_data_file(textio::RunContext& ctx, const Parameters& par, con
   textio::Unit& unit = *table.unit(kInitialDataUnit);
   textio::FreeFormatWriter w(unit);
   write_header(w, par, loop, str);
-  write_bodies(unit, con, loop, str);
+  write_bodies(unit, con, loop, str, kept);
   write_trailer(w, par, loop, str);
   table.close_unit(kInitialDataUnit);
 }

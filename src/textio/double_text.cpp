@@ -6,9 +6,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <limits>
 
 #include "textio/field_conversion.hpp"
+#include "textio/read_status.hpp"
 
 namespace korvane2::textio {
 
@@ -163,6 +164,30 @@ void write_d_exponent(char* out, int exponent) {
   }
 }
 
+// The free-format text of `value` into `out`, its length returned: the 17-digit form `d`
+// rounded to the 16 digits written (the first 16 of d.digits), `exponent` being the X of
+// 0.d1 d2 ... x 10^X after that rounding.
+std::size_t write_free_double(double value, char* out, Padded17& d, int& exponent) {
+  d = padded_17(value);
+  char* p = out;
+  if (d.negative) *p++ = '-';
+  if (d.zero) {  // zero prints the exponent +000
+    exponent = 0;
+    p = write_exponent_form(p, d.digits, 0);
+    return static_cast<std::size_t>(p - out);
+  }
+  // The form is chosen on the exponent of the 17-digit form, before the second rounding.
+  // (A carry that raises X needs a 17-digit string of sixteen nines and a 17th digit of
+  // 5 or more, i.e. a value within 5.5e-17 relative below a power of ten; in the fixed
+  // range those powers are exact doubles, at least 1.1e-16 relative from the next lower
+  // double, so the fixed form never carries and stays within 24 characters.)
+  const bool fixed = d.exponent >= 1 && d.exponent <= 7;
+  exponent = d.exponent + round_digits(d.digits, 16);
+  p = fixed ? write_fixed_form(p, d.digits, exponent)
+            : write_exponent_form(p, d.digits, exponent - 1);
+  return static_cast<std::size_t>(p - out);
+}
+
 }  // namespace
 
 Decimal17 decimal17(double value) {
@@ -177,23 +202,21 @@ Decimal17 decimal17(double value) {
 }
 
 std::size_t format_free_double(double value, char* out) {
-  Padded17 d = padded_17(value);
-  char* p = out;
-  if (d.negative) *p++ = '-';
-  if (d.zero) {  // zero prints the exponent +000
-    p = write_exponent_form(p, d.digits, 0);
-    return static_cast<std::size_t>(p - out);
-  }
-  // The form is chosen on the exponent of the 17-digit form, before the second rounding.
-  // (A carry that raises X needs a 17-digit string of sixteen nines and a 17th digit of
-  // 5 or more, i.e. a value within 5.5e-17 relative below a power of ten; in the fixed
-  // range those powers are exact doubles, at least 1.1e-16 relative from the next lower
-  // double, so the fixed form never carries and stays within 24 characters.)
-  const bool fixed = d.exponent >= 1 && d.exponent <= 7;
-  const int exponent = d.exponent + round_digits(d.digits, 16);
-  p = fixed ? write_fixed_form(p, d.digits, exponent)
-            : write_exponent_form(p, d.digits, exponent - 1);
-  return static_cast<std::size_t>(p - out);
+  Padded17 d;
+  int exponent = 0;
+  return write_free_double(value, out, d, exponent);
+}
+
+std::size_t format_free_double_read_back(double value, char* out, double& readBack) {
+  Padded17 d;
+  int exponent = 0;
+  const std::size_t length = write_free_double(value, out, d, exponent);
+  // The text is 0.d1 ... d16 x 10^exponent: the integer d1 ... d16 times 10^(exponent - 16).
+  std::uint64_t m = 0;
+  for (int i = 0; i < 16; ++i) m = m * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  if (convert_decimal(m, exponent - 16, d.negative, readBack) != kReadOk)
+    readBack = d.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  return length;
 }
 
 void format_d13_6(double value, char* out) {
@@ -204,14 +227,6 @@ void format_d13_6(double value, char* out) {
   out[2] = '.';
   std::memcpy(out + 3, d.digits, 6);
   write_d_exponent(out + 9, exponent);
-}
-
-double written_double(double value) {
-  char text[32];
-  const std::size_t length = format_free_double(value, text);
-  double read = 0.0;
-  convert_double(std::string_view(text, length), 0, false, read);
-  return read;
 }
 
 }  // namespace korvane2::textio

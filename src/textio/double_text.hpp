@@ -23,9 +23,10 @@ Decimal17 decimal17(double value);
 // into out and returns its length.
 std::size_t format_free_double(double value, char* out);
 
-// The double a reader gets back from the free-format text of a finite double: the value
-// as a written file gives it (16 significant digits).
-double written_double(double value);
+// Writes the free-format text as format_free_double does and gives the double that text
+// reads back as (16 significant digits), taken from its digits without reading it; an
+// infinity of the value's sign where the text lies beyond the largest double.
+std::size_t format_free_double_read_back(double value, char* out, double& readBack);
 
 // Writes the 13-column D13.6 field of a finite double (right-aligned, always 13
 // characters) into out.

@@ -212,8 +212,9 @@ std::uint64_t short_decimal_to_double(std::uint64_t m, long e) {
     const std::uint64_t d = kPowersOfFive[static_cast<std::size_t>(-e)];
     const int s = 63 - static_cast<int>(std::bit_width(m)) + static_cast<int>(std::bit_width(d));
     const Uint128 numerator = static_cast<Uint128>(m) << s;
-    q = static_cast<std::uint64_t>(numerator / d);
-    sticky = numerator % d != 0;
+    const Uint128 quotient = numerator / d;  // one 128-bit division; the remainder by product
+    q = static_cast<std::uint64_t>(quotient);
+    sticky = numerator != quotient * d;
     e2 = static_cast<int>(e) - s;
   }
   std::uint64_t bits = 0;
@@ -380,6 +381,21 @@ int convert_double(std::string_view text, int impliedDecimals, bool emptyIsZero,
     while (digits.back() == '0') digits.pop_back();  // trailing zeros carry no value
   }
   return decimal_to_double(digits, x + exponent, negative, value);
+}
+
+int convert_decimal(std::uint64_t m, long e, bool negative, double& value) {
+  if (m == 0) {
+    value = negative ? -0.0 : 0.0;
+    return kReadOk;
+  }
+  if (e >= -kShortPower && e <= kShortPower) {
+    std::uint64_t bits = short_decimal_to_double(m, e);
+    if (negative) bits |= std::uint64_t{1} << 63;
+    value = std::bit_cast<double>(bits);
+    return kReadOk;
+  }
+  const std::string digits = std::to_string(m);
+  return decimal_to_double(digits, e + static_cast<long>(digits.size()), negative, value);
 }
 
 }  // namespace korvane2::textio

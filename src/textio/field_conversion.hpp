@@ -20,4 +20,8 @@ int convert_integer(std::string_view text, std::int32_t& value);
 // (the fixed-column rule); otherwise such a text is an invalid real.
 int convert_double(std::string_view text, int impliedDecimals, bool emptyIsZero, double& value);
 
+// The decimal value (-1)^negative * m * 10^e converted as convert_double converts a text of
+// those digits (zero for m = 0, of the sign given). Returns a read status.
+int convert_decimal(std::uint64_t m, long e, bool negative, double& value);
+
 }  // namespace korvane2::textio

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -48,6 +49,16 @@ int reopen(int fd, int flags) {
 }
 
 int new_memory_file(const std::string& name) { return ::memfd_create(name.c_str(), MFD_CLOEXEC); }
+
+// Asks for huge pages behind the whole 2 MiB pages of a large buffer not yet touched: a
+// page fault per 2 MiB instead of per 4 KiB when it is first written. Only advice; the
+// system may decline it.
+void advise_huge_pages(char* buffer, std::size_t size) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(kHugePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -192,15 +203,24 @@ bool FileStore::put(const std::string& name, const std::string& bytes) const {
 std::optional<std::string> FileStore::contents(const std::string& name) const {
   const int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // Read into one string of the file's size (the initial-data file of a large ring is
+  // tens of megabytes), which grows only if the file does meanwhile.
+  struct stat st {};
+  const std::size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   std::string bytes;
-  char buf[1 << 16];
+  bytes.reserve(expected);
+  advise_huge_pages(bytes.data(), expected);
+  bytes.resize(expected);
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == bytes.size()) bytes.resize(size + (1 << 16));
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(size);
   return bytes;
 }
 

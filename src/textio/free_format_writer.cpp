@@ -28,6 +28,14 @@ void FreeFormatWriter::put_double(double value) {
   put_number(text, static_cast<int>(length), kDoubleWidth);
 }
 
+double FreeFormatWriter::put_double_read_back(double value) {
+  char text[32];
+  double readBack = 0.0;
+  const std::size_t length = format_free_double_read_back(value, text, readBack);
+  put_number(text, static_cast<int>(length), kDoubleWidth);
+  return readBack;
+}
+
 void FreeFormatWriter::put_text(std::string_view text) {
   for (;;) {
     line_.append(static_cast<std::size_t>(pending_), ' ');

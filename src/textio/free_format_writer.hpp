@@ -22,6 +22,9 @@ class FreeFormatWriter {
   void begin_record();
   void put_integer(std::int32_t value);
   void put_double(double value);
+  // Puts `value` as put_double does and returns the double its text reads back as: the
+  // value a reader of the record gets (16 significant digits).
+  double put_double_read_back(double value);
   void put_text(std::string_view text);
   void end_record();
 

@@ -194,3 +194,13 @@ def test_a_ring_table_given_as_records_builds_what_its_file_builds():
     from_records = korvane2.build(parameters, records)
     assert from_records.files == from_file.files
     assert [r.Ctilt for r in from_records.rings] == [0.3, 0.3, 0.2]
+
+
+def test_a_run_pickled_as_for_a_dask_worker_keeps_its_files_and_bodies(tmp_path):
+    import pickle
+    parameter_file, table = inputs("three_rings_with_table")
+    run = build_quietly(korvane2.Parameters.read(parameter_file), table)
+    copy = pickle.loads(pickle.dumps(run))
+    copy.write(tmp_path)
+    assert written_files(tmp_path) == run.files
+    assert np.array_equal(bits(copy.bodies.position), bits(run.bodies.position))

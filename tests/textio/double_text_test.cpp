@@ -15,7 +15,11 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "textio/field_conversion.hpp"
+#include "textio/read_status.hpp"
 
 namespace korvane2::textio {
 namespace {
@@ -511,6 +515,37 @@ TEST(DoubleTextExactnessTest, NeighboursOfTies) {
 
 // ---------------------------------------------------------------------------------
 // The conversions run with division-by-zero, overflow and invalid traps enabled.
+
+// The read-back value taken from the digits is the reader's value of the same text, over
+// random bit patterns, the usual range, the extremes and the neighbours of powers of ten
+// (whose 16-digit texts carry or lie beyond the largest double).
+TEST(DoubleTextReadBackTest, IsTheReadersValueOfTheText) {
+  std::mt19937_64 random(31);
+  std::vector<double> values = {0.0, -0.0, DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0), DBL_MIN,
+                                std::numeric_limits<double>::denorm_min(), 0.1 + 0.2, 1e7 - 0x1p-29};
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t bits = random();
+    if (((bits >> 52) & 0x7ff) != 0x7ff) values.push_back(from_bits(bits));
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 90));
+  }
+  for (int k = -320; k <= 308; ++k) {
+    const double p = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, DBL_MAX)});
+  }
+  int failures = 0;
+  for (double v : values) {
+    char text[32], plain[32];
+    double readBack = 0.0, read = 0.0;
+    const std::size_t length = format_free_double_read_back(v, text, readBack);
+    ASSERT_EQ(std::string(text, length), std::string(plain, format_free_double(v, plain)));
+    const bool readable = convert_double(std::string_view(text, length), 0, false, read) == kReadOk;
+    const double expected = readable ? read : std::copysign(std::numeric_limits<double>::infinity(), v);
+    if (std::bit_cast<std::uint64_t>(readBack) != std::bit_cast<std::uint64_t>(expected)) {
+      ADD_FAILURE() << std::string(text, length) << ": " << readBack << " against " << expected;
+      if (++failures >= 5) return;
+    }
+  }
+}
 
 TEST(DoubleTextTrapTest, NoTrapOnExtremeValues) {
   // Including exact large integers such as 1e20, which take the slower exact path.

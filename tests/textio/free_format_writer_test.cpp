@@ -232,5 +232,26 @@ TEST(FreeFormatWriterTest, NothingReachesTheSinkBeforeTheLineEnds) {
   EXPECT_EQ(sink.lines.size(), 1u);
 }
 
+// The read-back value is what a reader gets from the text: 0.1 + 0.2 is
+// 0.30000000000000004 (17 digits), written with 16 as 0.3000000000000000, which reads as
+// 0.3; a value whose 16 digits hold it reads back as itself. The line is put_double's.
+TEST(FreeFormatWriterTest, ReadBackIsTheValueOfTheWrittenText) {
+  const struct {
+    double value, readBack;
+  } cases[] = {{0.1 + 0.2, 0.3}, {-(0.1 + 0.2), -0.3}, {1e7 - 0.5, 1e7 - 0.5}, {0.0, 0.0}, {-1e-300, -1e-300}};
+  for (const auto& c : cases) {
+    CollectingSink sink, plain;
+    FreeFormatWriter writer(sink), plainWriter(plain);
+    writer.begin_record();
+    plainWriter.begin_record();
+    EXPECT_EQ(writer.put_double_read_back(c.value), c.readBack) << c.value;
+    plainWriter.put_double(c.value);
+    writer.end_record();
+    plainWriter.end_record();
+    EXPECT_EQ(sink.lines, plain.lines);
+  }
+  EXPECT_NE(0.1 + 0.2, 0.3);
+}
+
 }  // namespace
 }  // namespace korvane2::textio

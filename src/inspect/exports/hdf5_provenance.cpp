@@ -71,11 +71,20 @@ std::string disagreement(const Parameters& par, const InitialData& data) {
 
 }  // namespace
 
+std::string beside_parameter_file(const std::string& dataFile) {
+  return (std::filesystem::path(dataFile).parent_path() / kBesideName).string();
+}
+
 std::string provenance_parameter_file(const std::string& dataFile, const std::string& named) {
   if (!named.empty()) return named;
-  const std::filesystem::path beside = std::filesystem::path(dataFile).parent_path() / kBesideName;
+  const std::string beside = beside_parameter_file(dataFile);
   std::error_code error;
-  return std::filesystem::is_regular_file(beside, error) ? beside.string() : "";
+  return std::filesystem::is_regular_file(beside, error) ? beside : "";
+}
+
+Hdf5Provenance known_provenance(const std::string& dataFile, const Parameters& parameters,
+                                const std::string& parameterFile) {
+  return {dataFile, parameters, "read from " + parameterFile};
 }
 
 std::optional<Hdf5Provenance> read_provenance(const std::string& dataFile, const InitialData& data,
@@ -101,8 +110,7 @@ std::optional<Hdf5Provenance> read_provenance(const std::string& dataFile, const
     p.parameters.reset();
     p.source = "not available: " + parameterFile + " is not the parameter file of " + dataFile + ": " + why;
   } else {
-    p.source = "read from " + parameterFile;
-    return p;
+    return known_provenance(dataFile, *p.parameters, parameterFile);
   }
   err << "korvane2-inspect: warning: the parameters are left out of the HDF5 file: " << p.source << "\n";
   return p;

@@ -16,6 +16,14 @@ namespace korvane2::inspect {
 // the initial-data file when it exists there, otherwise empty.
 std::string provenance_parameter_file(const std::string& dataFile, const std::string& named);
 
+// The provenance of the initial-data file `dataFile` made by a run of these parameters,
+// read from `parameterFile`: what read_provenance gives when that file agrees.
+Hdf5Provenance known_provenance(const std::string& dataFile, const Parameters& parameters,
+                                const std::string& parameterFile);
+
+// The parameter file beside the initial-data file `dataFile` (Korvane2.dat in its folder).
+std::string beside_parameter_file(const std::string& dataFile);
+
 // The provenance of the initial-data file `dataFile` (read as `data`). The parameters are
 // taken when the eighteen lines of `parameterFile` read without an error and agree with
 // the file's Phead (header item 17) and Ntail (trailer item 1); otherwise `source` says
