@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <ostream>
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "support/case_name.hpp"
+#include "support/golden_runs.hpp"
 #include "support/initial_data.hpp"
-#include "support/program_run.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
+#include "support/text_files.hpp"
 
 namespace korvane2::testing {
 namespace {
@@ -118,7 +120,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 16 checks hold\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  bodies                      31 (header item 20: 31, trailer item 2: 31)\n"),
             std::string::npos)
       << r.out;
@@ -153,6 +155,33 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   EXPECT_NE(r.out.find("  bodies in the rings         1 + 30 = 31\n"), std::string::npos) << r.out;
 }
 
+// The golden run whose ring retraces itself: the program warns of 3 pairs of bodies at
+// the same place and ends with status 4. The inspector fails its file on the golden
+// bytes, naming the pairs as the program's warning does, and gives no potential energy.
+TEST(InspectGoldenRun, FailsTheFileWhoseBodiesAreAtTheSamePlaceAsTheProgramWarns) {
+  const std::filesystem::path run = golden_runs_folder() / "flat_ring_pairs_coincide";
+  TempDir dir;
+  dir.write("Korvane2.dat", read_file((run / "Korvane2.dat").string()));
+  const ProgramResult program = run_korvane2(dir);
+  ASSERT_EQ(program.status, 4) << program.err;
+  dir.write("golden.ini", read_file((run / "expected" / "ring.ini").string()));
+  const ProgramResult r = run_inspect(dir, RunOptions{.args = {"golden.ini"}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string place = "\n  FAILED same-place: bodies 2 and 5: ";
+  const std::size_t at = r.out.find(place);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::size_t from = at + place.size();
+  const std::string message = r.out.substr(from, r.out.find('\n', from) - from);
+  EXPECT_EQ(message.find("3 pairs of bodies at the same place"), 0u) << message;
+  // The finding's words are those of the program's warning before its advice.
+  EXPECT_NE(program.err.find("korvane2: warning: " + message + ": "), std::string::npos) << message << "\n"
+                                                                                          << program.err;
+  EXPECT_NE(r.out.find("  potential energy W          not finite: 3 pairs of bodies at the same place"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("checks failed: same-place, overlap\n"), std::string::npos) << r.out;
+}
+
 struct Variant {
   const char* name;
   std::function<ParameterFile()> parameters;
@@ -166,7 +195,7 @@ TEST_P(InspectProgramVariants, EveryCheckHolds) {
   build(GetParam().parameters());
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 16 checks hold\n"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
