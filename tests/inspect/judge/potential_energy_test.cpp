@@ -1,12 +1,14 @@
 // The potential energy: the generic kernel bit for bit against a literal loop over all
 // pairs written from the stated order of operations, on small random sets with equal
-// distances and bodies at the same place; every vector kernel the processor has bit for
+// distances and bodies at the same place, and with squared distances below the normal
+// range; every vector kernel the processor has bit for
 // bit against the generic one (one it lacks is reported as skipped); the same bits for one
 // and two threads; and the value of a hand-worked configuration.
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -40,17 +42,33 @@ double literal_potential(const Bodies& b) {
     if (b.mass[k] > 0.0) massive.push_back(k);
   CompensatedSum W;
   for (std::size_t a = 0; a < massive.size(); ++a) {
-    double sum[kPotentialLanes] = {}, carry[kPotentialLanes] = {};
+    double part[kPotentialLanes] = {}, sum[kPotentialLanes] = {}, carry[kPotentialLanes] = {};
+    int count[kPotentialLanes] = {};
+    const auto two_sum = [&](std::size_t lane) {
+      const double s = sum[lane] + part[lane], bp = s - sum[lane];
+      carry[lane] += (sum[lane] - (s - bp)) + (part[lane] - bp);
+      sum[lane] = s;
+      part[lane] = 0.0;
+      count[lane] = 0;
+    };
     const Vec3& xa = b.position[massive[a]];
     for (std::size_t c = a + 1; c < massive.size(); ++c) {
       const Vec3& xc = b.position[massive[c]];
       const double dx = xa[0] - xc[0], dy = xa[1] - xc[1], dz = xa[2] - xc[2];
-      const double t = b.mass[massive[c]] / std::sqrt((dx * dx + dy * dy) + dz * dz);
+      const double q = (dx * dx + dy * dy) + dz * dz;
+      double t = b.mass[massive[c]] / std::sqrt(q);
+      if (q >= 2.0 * DBL_MIN && q <= DBL_MAX) {
+        const double y = std::bit_cast<double>(0x5FE6EB50C7B537A9 - (std::bit_cast<std::uint64_t>(q) >> 1));
+        const double h = 0.5 * q;
+        const double y1 = y * (1.5 - (h * y) * y), y2 = y1 * (1.5 - (h * y1) * y1), y3 = y2 * (1.5 - (h * y2) * y2),
+                     y4 = y3 * (1.5 - (h * y3) * y3);
+        t = b.mass[massive[c]] * y4;
+      }
       const std::size_t lane = (c - a - 1) % kPotentialLanes;
-      const double s = sum[lane] + t, bp = s - sum[lane];
-      carry[lane] += (sum[lane] - (s - bp)) + (t - bp);
-      sum[lane] = s;
+      part[lane] += t;
+      if (++count[lane] == kPotentialChunk) two_sum(lane);
     }
+    for (std::size_t lane = 0; lane < kPotentialLanes; ++lane) two_sum(lane);
     CompensatedSum row;
     for (int k = 0; k < kPotentialLanes; ++k) {
       row.add(sum[k]);
@@ -78,7 +96,7 @@ Bodies random_bodies(int n, std::uint64_t seed, bool coincident) {
 }
 
 TEST(InspectPotentialEnergy, GenericKernelIsTheLiteralOrderBitForBit) {
-  for (int n : {0, 1, 2, 3, 8, 9, 17, 40, 101}) {
+  for (int n : {0, 1, 2, 3, 8, 9, 17, 40, 101, 300, 700}) {
     for (bool coincident : {false, true}) {
       const Bodies b = random_bodies(n, static_cast<std::uint64_t>(n) * 2 + coincident, coincident);
       const double want = literal_potential(b);
@@ -92,7 +110,7 @@ class InspectKernelPath : public ::testing::TestWithParam<KernelPath> {};
 
 TEST_P(InspectKernelPath, GivesTheGenericKernelsBits) {
   if (!kernel_path_available(GetParam())) GTEST_SKIP() << "this processor lacks the kernel's instructions";
-  for (int n : {2, 9, 16, 17, 63, 700}) {
+  for (int n : {2, 9, 16, 17, 63, 700, 1500}) {
     const Bodies b = random_bodies(n, static_cast<std::uint64_t>(n) + 100, n % 2 == 1);
     EXPECT_EQ(bits(potential_energy(b.places(), GetParam())), bits(potential_energy(b.places(), KernelPath::kGeneric)))
         << n;
@@ -120,6 +138,43 @@ TEST(InspectPotentialEnergy, OneAndTwoThreadsGiveTheSameBits) {
   const double two = potential_energy(b.places());
   EXPECT_EQ(bits(one), bits(two));
   EXPECT_EQ(bits(one), bits(potential_energy(b.places(), KernelPath::kGeneric)));
+}
+
+// Pairs whose squared distance is not a normal number (below 2.2e-308) take the square
+// root and division: bodies 1e-160 apart, and a copied body (an infinite term, and a sum
+// that is not finite).
+TEST(InspectPotentialEnergy, SquaresBelowTheNormalRangeAreDividedExactly) {
+  Bodies b;
+  b.add({0.0, 0.0, 0.0}, 1.0);
+  b.add({0.0, 1e-160, 0.0}, 1.0);  // beside body 1, in the first vector of its row
+  for (int k = 1; k <= 20; ++k) b.add({static_cast<double>(k), 0.0, 0.0}, 1.0);
+  const double near = potential_energy(b.places(), KernelPath::kGeneric);
+  EXPECT_EQ(bits(near), bits(literal_potential(b)));
+  // The pair 1e-160 apart dominates; the square of its distance keeps only about 11 bits.
+  EXPECT_NEAR(near / -1e160, 1.0, 1e-3);
+  for (KernelPath path : {KernelPath::kAvx2, KernelPath::kAvx512}) {
+    if (kernel_path_available(path)) {
+      EXPECT_EQ(bits(potential_energy(b.places(), path)), bits(near));
+    }
+  }
+  b.add({7.0, 0.0, 0.0}, 1.0);  // on body 9
+  EXPECT_FALSE(std::isfinite(potential_energy(b.places())));
+}
+
+// Newton's 1/r leaves each term within a few units in the last place: the sum agrees
+// with one of correctly rounded terms to far better than the 11 digits the summary shows.
+TEST(InspectPotentialEnergy, AgreesWithCorrectlyRoundedTerms) {
+  const Bodies b = random_bodies(2000, 11, false);
+  long double exact = 0.0L;
+  for (std::size_t i = 0; i < b.mass.size(); ++i)
+    for (std::size_t j = i + 1; j < b.mass.size(); ++j) {
+      if (!(b.mass[i] > 0.0 && b.mass[j] > 0.0)) continue;
+      const Vec3 &p = b.position[i], &q = b.position[j];
+      const long double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+      exact -= static_cast<long double>(b.mass[i]) * b.mass[j] / std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+  const double w = potential_energy(b.places());
+  EXPECT_NEAR(w, static_cast<double>(exact), 1e-14 * std::fabs(static_cast<double>(exact)));
 }
 
 // A regular hexagon of unit masses on the unit circle, and a massless body at its centre:
