@@ -10,28 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-100000}"
 runs="${2:-5}"
-(cd "$root" && cmake --preset release >/dev/null &&
-  cmake --build --preset release --target korvane2 korvane2-inspect >/dev/null)
-korvane2="$root/build/release/src/korvane2"
-inspect="$root/build/release/src/inspect/korvane2-inspect"
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/korvane2-inspect.XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-source "$root/bench/parameter_file.sh"
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-# Appends "WALL CPU" of one run of a command to the file $1; status 1 (a failed check)
-# and 4 (bodies that overlap) are outcomes of the structure, not failures of the run.
-time_once() {
-  local into="$1"
-  shift
-  local status=0
-  /usr/bin/time -f '%e %U %S' -o "$scratch/time" "$@" >/dev/null 2>&1 || status=$?
-  case $status in
-    0 | 1 | 4) awk 'END {print $1, $2 + $3}' "$scratch/time" >>"$into" ;;
-    *) echo "$* ended with status $status" >&2 && exit 1 ;;
-  esac
-}
-medians() { echo "$(awk '{print $1}' "$1" | median) $(awk '{print $2}' "$1" | median)"; }
+source "$root/bench/timing.sh"
 
 cd "$scratch"
 parameter_file "$n" >Korvane2.dat

@@ -59,16 +59,23 @@ inline __attribute__((always_inline)) void two_sum_add(T& sum, T& carry, const T
 // Whether Newton's iteration takes the square q: q / 2 a normal number, q finite.
 inline __attribute__((always_inline)) bool newton_square(double q) { return q >= 2.0 * DBL_MIN && q <= DBL_MAX; }
 
+// y = 1/sqrt(q) by Newton's iteration, for a double or a vector of them (Bits: the
+// unsigned integers of the same size).
+template <class T, class Bits>
+inline __attribute__((always_inline)) void newton_inverse_root(const T& q, T& y) {
+  Bits bits;
+  std::memcpy(&bits, &q, sizeof bits);
+  bits = kRootSeed - (bits >> 1);
+  std::memcpy(&y, &bits, sizeof y);
+  const T h = 0.5 * q;
+  for (int step = 0; step < kNewtonSteps; ++step) y = y * (1.5 - (h * y) * y);
+}
+
 // m / sqrt(q): by Newton's iteration for 1/sqrt(q) when it takes q, else exactly.
 inline __attribute__((always_inline)) double term_of_square(double m, double q) {
   if (!newton_square(q)) return m / std::sqrt(q);
-  std::uint64_t bits;
-  std::memcpy(&bits, &q, sizeof bits);
-  bits = kRootSeed - (bits >> 1);
   double y;
-  std::memcpy(&y, &bits, sizeof y);
-  const double h = 0.5 * q;
-  for (int step = 0; step < kNewtonSteps; ++step) y = y * (1.5 - (h * y) * y);
+  newton_inverse_root<double, std::uint64_t>(q, y);
   return m * y;
 }
 
@@ -99,20 +106,6 @@ inline __attribute__((always_inline)) void load(V& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
 }
 
-// The terms m / sqrt(q) of a vector of squares by Newton's iteration, as term_of_square
-// gives them for the squares it takes.
-template <class V, class U>
-inline __attribute__((always_inline)) void newton_terms(const V& m, const V& q, V& t) {
-  U bits;
-  std::memcpy(&bits, &q, sizeof bits);
-  bits = kRootSeed - (bits >> 1);
-  V y;
-  std::memcpy(&y, &bits, sizeof y);
-  const V h = 0.5 * q;
-  for (int step = 0; step < kNewtonSteps; ++step) y = y * (1.5 - (h * y) * y);
-  t = m * y;
-}
-
 // Whole groups of kLanes terms in vectors of V, the rest one by one. Unless the squares
 // are known to be in Newton's range (kInRange), a row that meets one outside it is done
 // again term by term, as the definition has it.
@@ -141,7 +134,8 @@ inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::si
         smallest = q < smallest ? q : smallest;
         largest = q <= largest ? largest : q;
       }
-      newton_terms<V, U>(mb, q, t);
+      newton_inverse_root<V, U>(q, t);
+      t = mb * t;
       part[g] += t;
     }
     if (++count == kPotentialChunk) {
