@@ -1,7 +1,7 @@
 // The quantities over pairs of bodies of positive mass: the closest pair, the pairs at
 // the same place and the overlapping pairs by the program's own pair searches and
-// meanings of "same place" and "overlap" (geometry/body_pairs.hpp), and the exact
-// potential energy, which bodies at the same place leave without a finite value.
+// meanings of "same place" and "overlap" (geometry/body_pairs.hpp), and the potential
+// energy over every pair, which bodies at the same place leave without a finite value.
 #pragma once
 
 #include <optional>

@@ -2,8 +2,9 @@
 // single doubles (generic); every lane performs exactly the scalar operations of the
 // definition, and the last terms of a row, fewer than a lane group, are added one by one
 // the same way. 1/r comes from Newton's iteration, multiplications and subtractions
-// only, which the vector units do faster than a square root and a division; a row that
-// meets a square that is not a normal number is done again term by term.
+// only, which the vector units do faster than a square root and a division; unless no
+// square can leave Newton's range, a row that meets one outside it is done again term by
+// term.
 #include "inspect/judge/potential_energy.hpp"
 
 #include <cfloat>
