@@ -88,6 +88,18 @@ Edit set_item(std::pair<int, int> place, std::string text) {
   };
 }
 
+// Copies the position (items 2-4) of body `from` onto body `to`.
+Edit copy_position(int from, int to) {
+  return [=](std::vector<std::string>& lines) {
+    for (int item = 2; item <= 4; ++item) {
+      std::istringstream in(lines.at(static_cast<std::size_t>(body_place(from, item).first)));
+      std::vector<std::string> tokens;
+      for (std::string t; in >> t;) tokens.push_back(t);
+      set_item(body_place(to, item), tokens.at(static_cast<std::size_t>(body_place(from, item).second)))(lines);
+    }
+  };
+}
+
 class InspectProgram : public ::testing::Test {
  protected:
   // Runs korvane2 on the parameters; the initial-data file is ring.ini.
@@ -245,7 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BodyZeroItem", set_item(body_place(7, 11), "1.0E-30"), "body-zeros: body 7 item 11 (record from line 39): "},
         FaultCase{"TrailerZeroItem", set_item(trailer_place(31, 12), "7"),
                   "trailer-constants: trailer item 12: is 7, must be 0"},
-        FaultCase{"NcubChanged", set_item(header_place(24), "4"), "ncub: header item 24: Ncub = 4"}),
+        FaultCase{"NcubChanged", set_item(header_place(24), "4"), "ncub: header item 24: Ncub = 4"},
+        FaultCase{"BodyMovedOntoAnother", copy_position(5, 9),
+                  "same-place: bodies 5 and 9: 1 pair of bodies at the same place (apart by at most 1e-09 of "
+                  "their distance from the barycentre), for instance bodies 5 and 9 of the initial-data file at "
+                  "distance 0\n"}),
     CaseName());
 
 struct UnreadableCase {
