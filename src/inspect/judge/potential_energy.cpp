@@ -1,8 +1,8 @@
 // A row's lanes are one vector of eight doubles (AVX-512), two of four (AVX2) or eight
 // single doubles (generic); every lane performs exactly the scalar operations of the
 // definition, and the last terms of a row, fewer than a lane group, are added one by one
-// the same way. 1/r comes from Newton's iteration, multiplications and subtractions
-// only, which the vector units do faster than a square root and a division; unless no
+// the same way. 1/r comes from Newton's iteration, multiplications and fused
+// multiply-adds only, which the vector units do faster than a square root and a division; unless no
 // square can leave Newton's range, a row that meets one outside it is done again term by
 // term.
 #include "inspect/judge/potential_energy.hpp"
@@ -60,6 +60,21 @@ inline __attribute__((always_inline)) void two_sum_add(T& sum, T& carry, const T
 // Whether Newton's iteration takes the square q: q / 2 a normal number, q finite.
 inline __attribute__((always_inline)) bool newton_square(double q) { return q >= 2.0 * DBL_MIN && q <= DBL_MAX; }
 
+// a b + c rounded once, for a double or, lane by lane, a vector of them (one instruction
+// where the processor has it).
+inline __attribute__((always_inline)) void fused(double& r, double a, double b, double c) { r = std::fma(a, b, c); }
+template <class V>
+inline __attribute__((always_inline)) void fused(V& r, const V& a, const V& b, const V& c) {
+  for (std::size_t k = 0; k < sizeof(V) / sizeof(double); ++k) r[k] = std::fma(a[k], b[k], c[k]);
+}
+
+// The square of the distance of a pair, from its components.
+template <class T>
+inline __attribute__((always_inline)) void square_of(const T& dx, const T& dy, const T& dz, T& q) {
+  fused(q, dy, dy, dx * dx);
+  fused(q, dz, dz, q);
+}
+
 // y = 1/sqrt(q) by Newton's iteration, for a double or a vector of them (Bits: the
 // unsigned integers of the same size).
 template <class T, class Bits>
@@ -69,21 +84,24 @@ inline __attribute__((always_inline)) void newton_inverse_root(const T& q, T& y)
   bits = kRootSeed - (bits >> 1);
   std::memcpy(&y, &bits, sizeof y);
   const T h = 0.5 * q;
-  for (int step = 0; step < kNewtonSteps; ++step) y = y * (1.5 - (h * y) * y);
+  const T threeHalves = T{} + 1.5;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    T e;
+    fused(e, -(h * y), y, threeHalves);
+    y = y * e;
+  }
 }
 
-// m / sqrt(q): by Newton's iteration for 1/sqrt(q) when it takes q, else exactly.
-inline __attribute__((always_inline)) double term_of_square(double m, double q) {
-  if (!newton_square(q)) return m / std::sqrt(q);
+// Adds m / sqrt(q) to `part`: m y by Newton's iteration for y = 1/sqrt(q) when it takes
+// q, rounded once with the addition, else the quotient exactly.
+inline __attribute__((always_inline)) void add_term_of_square(double& part, double m, double q) {
+  if (!newton_square(q)) {
+    part += m / std::sqrt(q);
+    return;
+  }
   double y;
   newton_inverse_root<double, std::uint64_t>(q, y);
-  return m * y;
-}
-
-inline __attribute__((always_inline)) double term(const double* x, const double* y, const double* z,
-                                                  const double* m, double xa, double ya, double za, std::size_t b) {
-  const double dx = xa - x[b], dy = ya - y[b], dz = za - z[b];
-  return term_of_square(m[b], (dx * dx + dy * dy) + dz * dz);
+  fused(part, m, y, part);
 }
 
 // Terms b0, b0 + 1, ... < n one by one, the first into lane 0.
@@ -91,7 +109,9 @@ inline __attribute__((always_inline)) void add_terms(const Columns& c, std::size
   const std::size_t n = c.m.size();
   const double xa = c.x[a], ya = c.y[a], za = c.z[a];
   for (std::size_t b = b0, k = 0; b < n; ++b, k = (k + 1) % kLanes) {
-    l.part[k] += term(c.x.data(), c.y.data(), c.z.data(), c.m.data(), xa, ya, za, b);
+    double q;
+    square_of(xa - c.x[b], ya - c.y[b], za - c.z[b], q);
+    add_term_of_square(l.part[k], c.m[b], q);
     if (++l.count[k] == kPotentialChunk) {
       two_sum_add(l.sum[k], l.carry[k], l.part[k]);
       l.part[k] = 0.0;
@@ -124,20 +144,20 @@ inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::si
   for (; b + kLanes <= n; b += kLanes) {
     for (std::size_t g = 0; g < G; ++g) {
       const std::size_t at = b + g * W;
-      V xb, yb, zb, mb, t;
+      V xb, yb, zb, mb, q, t;
       load(xb, x + at);
       load(yb, y + at);
       load(zb, z + at);
       load(mb, m + at);
-      const V dx = xa - xb, dy = ya - yb, dz = za - zb;
-      const V q = (dx * dx + dy * dy) + dz * dz;
+      square_of<V>(xa - xb, ya - yb, za - zb, q);
       if constexpr (!kInRange) {
         smallest = q < smallest ? q : smallest;
         largest = q <= largest ? largest : q;
       }
       newton_inverse_root<V, U>(q, t);
-      t = mb * t;
-      part[g] += t;
+      V sum_with_term;
+      fused(sum_with_term, mb, t, part[g]);
+      part[g] = sum_with_term;
     }
     if (++count == kPotentialChunk) {
       for (std::size_t g = 0; g < G; ++g) {
@@ -162,7 +182,7 @@ inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::si
 }
 
 template <bool kInRange>
-__attribute__((target("avx2"))) void row_avx2(const Columns& c, std::size_t a, RowLanes& l) {
+__attribute__((target("avx2,fma"))) void row_avx2(const Columns& c, std::size_t a, RowLanes& l) {
   row_vectors<v4d, v4u, kInRange>(c, a, l);
 }
 template <bool kInRange>

@@ -55,17 +55,20 @@ double literal_potential(const Bodies& b) {
     for (std::size_t c = a + 1; c < massive.size(); ++c) {
       const Vec3& xc = b.position[massive[c]];
       const double dx = xa[0] - xc[0], dy = xa[1] - xc[1], dz = xa[2] - xc[2];
-      const double q = (dx * dx + dy * dy) + dz * dz;
-      double t = b.mass[massive[c]] / std::sqrt(q);
-      if (q >= 2.0 * DBL_MIN && q <= DBL_MAX) {
-        const double y = std::bit_cast<double>(0x5FE6EB50C7B537A9 - (std::bit_cast<std::uint64_t>(q) >> 1));
-        const double h = 0.5 * q;
-        const double y1 = y * (1.5 - (h * y) * y), y2 = y1 * (1.5 - (h * y1) * y1), y3 = y2 * (1.5 - (h * y2) * y2),
-                     y4 = y3 * (1.5 - (h * y3) * y3);
-        t = b.mass[massive[c]] * y4;
-      }
+      const double q = std::fma(dz, dz, std::fma(dy, dy, dx * dx));
       const std::size_t lane = (c - a - 1) % kPotentialLanes;
-      part[lane] += t;
+      const double m = b.mass[massive[c]];
+      if (q >= 2.0 * DBL_MIN && q <= DBL_MAX) {
+        double y = std::bit_cast<double>(0x5FE6EB50C7B537A9 - (std::bit_cast<std::uint64_t>(q) >> 1));
+        const double h = 0.5 * q;
+        y = y * std::fma(-(h * y), y, 1.5);
+        y = y * std::fma(-(h * y), y, 1.5);
+        y = y * std::fma(-(h * y), y, 1.5);
+        y = y * std::fma(-(h * y), y, 1.5);
+        part[lane] = std::fma(m, y, part[lane]);
+      } else {
+        part[lane] += m / std::sqrt(q);
+      }
       if (++count[lane] == kPotentialChunk) two_sum(lane);
     }
     for (std::size_t lane = 0; lane < kPotentialLanes; ++lane) two_sum(lane);
