@@ -11,30 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-100000}"
 runs="${2:-5}"
-(cd "$root" && cmake --preset release >/dev/null &&
-  cmake --build --preset release --target korvane2 korvane2-inspect >/dev/null)
-korvane2="$root/build/release/src/korvane2"
-inspect="$root/build/release/src/inspect/korvane2-inspect"
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/korvane2-hdf5.XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-source "$root/bench/parameter_file.sh"
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-# "WALL CPU": the medians of the wall time and of the processor time (user and system) of
-# RUNS runs of a command; status 1 (a failed check) and 4 (bodies that overlap) are
-# outcomes of the structure, not failures of the run.
-measure() {
-  : >"$scratch/times"
-  for _ in $(seq "$runs"); do
-    status=0
-    /usr/bin/time -f '%e %U %S' -o "$scratch/time" "$@" >/dev/null 2>&1 || status=$?
-    case $status in
-      0 | 1 | 4) tail -1 "$scratch/time" >>"$scratch/times" ;;
-      *) echo "$* ended with status $status" >&2 && exit 1 ;;
-    esac
-  done
-  echo "$(awk '{print $1}' "$scratch/times" | median) $(awk '{print $2 + $3}' "$scratch/times" | median)"
-}
+source "$root/bench/timing.sh"
 
 cd "$scratch"
 parameter_file "$n" >Korvane2.dat

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 
 #include "inspect/judge/collision_courses.hpp"
@@ -29,7 +30,6 @@
 #include "rings/ring_quantities.hpp"
 #include "rings/rotation_chains.hpp"
 #include "textio/double_text.hpp"
-#include "structure/body_pairs.hpp"
 #include "structure/structure_frame.hpp"
 #include "structure/structure_units.hpp"
 #include "output/initial_data_file.hpp"
@@ -37,6 +37,7 @@
 #include "textio/run_context.hpp"
 #include "structure/structure_warnings.hpp"
 #include "textio/free_format_writer.hpp"
+#include "geometry/body_pairs.hpp"
 
 namespace korvane2 {
 namespace {
@@ -179,11 +180,13 @@ void BM_StructurePairs(benchmark::State& state) {
   const int n3 = static_cast<int>(state.range(0));
   const double Rho = state.range(1) == 0 ? 2000.0 : 1e-20;
   const RunState s = final_frame(n3, Rho);
-  const BodyPlaces bodies{s.str.Xs, s.str.Mb, s.str.Rad, s.loop.NB};
+  const std::size_t NB = static_cast<std::size_t>(s.loop.NB);
+  const BodyPlaces bodies{std::span(s.str.Xs.v).subspan(1, NB), std::span(s.str.Mb).subspan(1, NB),
+                          std::span(s.str.Rad).subspan(1, NB)};
   std::int64_t found = 0;
   for (auto _ : state) {
     found = find_same_place_pairs(bodies).count;
-    found += find_overlapping_pairs(bodies, kOverlapCountLimit).count;
+    found += find_overlapping_pairs(bodies, kOverlapCountLimit, ShownOverlap::kClosest).count;
     benchmark::DoNotOptimize(found);
   }
   state.counters["pairs"] = static_cast<double>(found);

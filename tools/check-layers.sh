@@ -3,10 +3,12 @@
 #
 #   runtime  <-  textio  <-  state  <-  parameters, rings, structure, output  <-  library
 #            <-  driver
+#   runtime  <-  geometry (the pair searches along an axis, on runtime alone)
+#            <-  the phases, library, driver and every part of the inspector
 #
 # and the inspector, src/inspect, whose four parts are layers of their own:
 #
-#   inspect/judge     runtime, textio, state only: it judges a written file by the shared
+#   inspect/judge     runtime, textio, state, geometry only: it judges a written file by the shared
 #                     readers and formats, never by the phases that wrote it
 #   inspect/dry_run   the phases and library, and inspect/judge
 #   inspect/exports   the phases, library and driver, and inspect/judge
@@ -18,18 +20,19 @@
 # Usage: tools/check-layers.sh [SOURCE-DIR]
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
-layers='runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver; inspect/judge (runtime, textio, state) <- inspect/dry_run, inspect/exports <- inspect/command'
+layers='runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver; runtime <- geometry <- the phases, library, driver, inspect/*; inspect/judge (runtime, textio, state, geometry) <- inspect/dry_run, inspect/exports <- inspect/command'
 
 allowed_for() {
-  local phases="runtime textio state parameters rings structure output library"
+  local phases="runtime textio state geometry parameters rings structure output library"
   case "$1" in
     runtime) echo "runtime" ;;
     textio) echo "runtime textio" ;;
     state) echo "runtime textio state" ;;
-    parameters | rings | structure | output) echo "runtime textio state $1" ;;
+    geometry) echo "runtime geometry" ;;
+    parameters | rings | structure | output) echo "runtime textio state geometry $1" ;;
     library) echo "$phases" ;;
     driver) echo "$phases driver" ;;
-    inspect/judge) echo "runtime textio state inspect/judge" ;;
+    inspect/judge) echo "runtime textio state geometry inspect/judge" ;;
     inspect/dry_run) echo "$phases inspect/judge inspect/dry_run" ;;
     inspect/exports) echo "$phases driver inspect/judge inspect/exports" ;;
     inspect/command) echo "$phases driver inspect/judge inspect/dry_run inspect/exports inspect/command" ;;

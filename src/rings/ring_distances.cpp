@@ -1,5 +1,5 @@
 // Closest pair of a ring without visiting every pair: the points are swept in order of
-// x, and a pair is measured only while its x difference can still give a distance no
+// x (geometry/axis_sweep.hpp), and a pair is measured only while its x difference can still give a distance no
 // larger than the best so far. The distance of a pair and the recorded pair are exactly
 // those of the double loop: the minimum is unique, and among the pairs that reach it the
 // double loop keeps the one with the largest first index and then the largest second,
@@ -12,6 +12,7 @@
 
 #include <omp.h>
 
+#include "geometry/axis_sweep.hpp"
 #include "runtime/arithmetic_faults.hpp"
 
 namespace korvane2 {
@@ -55,10 +56,10 @@ bool sweep_is_safe(const double* x, const double* y, const double* z, int first,
 }
 
 ClosestPair sweep(const double* x, const double* y, const double* z, int first, int last, double bound) {
-  const int n = last - first + 1;
-  std::vector<int> order(n);
-  for (int p = 0; p < n; ++p) order[p] = first + p;
-  std::sort(order.begin(), order.end(), [x](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a < b); });
+  std::vector<int> columns(static_cast<std::size_t>(last - first + 1));
+  for (int c = first; c <= last; ++c) columns[static_cast<std::size_t>(c - first)] = c;
+  const std::vector<int> order = sorted_along(std::move(columns), [x](int c) { return x[c]; });
+  const int n = static_cast<int>(order.size());
 
   ClosestPair result;
   runtime::WorkerFaults faults;
@@ -68,21 +69,21 @@ ClosestPair sweep(const double* x, const double* y, const double* z, int first, 
     ClosestPair best;
 #pragma omp for schedule(static) nowait
     for (int p = 0; p < n; ++p) {
-      const int a = order[p];
+      const int a = order[static_cast<std::size_t>(p)];
       auto limit_of = [&] {
         return std::max((best.found ? std::min(bound, best.dist) : bound) * kPruneMargin, kSmallestSafeDifference);
       };
       double limit = limit_of();
-      for (int q = p + 1; q < n; ++q) {
-        const int b = order[q];
-        if (x[b] - x[a] > limit) break;
-        if (std::fabs(y[b] - y[a]) > limit || std::fabs(z[b] - z[a]) > limit) continue;
-        double d = pair_distance(x, y, z, a, b);
-        if (d <= bound) {
-          consider(best, d, a, b);
-          limit = limit_of();
-        }
-      }
+      sweep_from(
+          order, static_cast<std::size_t>(p), [&](int b) { return !(x[b] - x[a] > limit); },
+          [&](int b) {
+            if (std::fabs(y[b] - y[a]) > limit || std::fabs(z[b] - z[a]) > limit) return;
+            double d = pair_distance(x, y, z, a, b);
+            if (d <= bound) {
+              consider(best, d, a, b);
+              limit = limit_of();
+            }
+          });
     }
 #pragma omp critical
     if (best.found) consider(result, best.dist, best.i, best.j);

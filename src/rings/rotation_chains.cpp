@@ -99,12 +99,7 @@ __attribute__((target("avx2"))) void run_block_avx2(const BlockJob& job, int c0)
 __attribute__((target("avx512f"))) void run_block_avx512(const BlockJob& job, int c0) { run_block<v8d>(job, c0); }
 
 Kernel kernel_for(KernelPath path) {
-  if (path == KernelPath::kAuto) {
-    if (kernel_path_available(KernelPath::kAvx512)) path = KernelPath::kAvx512;
-    else if (kernel_path_available(KernelPath::kAvx2)) path = KernelPath::kAvx2;
-    else path = KernelPath::kGeneric;
-  }
-  switch (path) {
+  switch (resolved_kernel_path(path)) {
     case KernelPath::kAvx512: return {run_block_avx512, Block<v8d>::kChains};
     case KernelPath::kAvx2: return {run_block_avx2, Block<v4d>::kChains};
     default: return {run_block_generic, Block<v2d>::kChains};
@@ -112,14 +107,6 @@ Kernel kernel_for(KernelPath path) {
 }
 
 }  // namespace
-
-bool kernel_path_available(KernelPath path) {
-  switch (path) {
-    case KernelPath::kAvx512: return __builtin_cpu_supports("avx512f");
-    case KernelPath::kAvx2: return __builtin_cpu_supports("avx2");
-    default: return true;
-  }
-}
 
 double closing_residual(const ConicPoints& c, int N3, const StepRotation& R) {
   double x = c.x[N3 + 1], y = c.y[N3 + 1], z = 0.0;

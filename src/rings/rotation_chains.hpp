@@ -8,15 +8,10 @@
 
 #include "rings/conic_points.hpp"
 #include "rings/step_rotation.hpp"
+#include "runtime/kernel_path.hpp"
 #include "runtime/progress_line.hpp"
 
 namespace korvane2 {
-
-// Vector instruction sets the chain kernel can be built for. kAuto takes the widest the
-// processor offers; the others are for tests and benchmarks that compare the paths.
-enum class KernelPath { kAuto, kGeneric, kAvx2, kAvx512 };
-
-bool kernel_path_available(KernelPath path);
 
 // y position of conic point N3+1 turned N3 times in succession: the closing residual.
 double closing_residual(const ConicPoints& c, int N3, const StepRotation& R);

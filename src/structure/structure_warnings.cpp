@@ -3,11 +3,13 @@
 // the cause that the rings' outlines show and advice that can mend it.
 #include "structure/structure_warnings.hpp"
 
+#include <span>
 #include <string>
+
+#include "geometry/body_pairs.hpp"
 
 #include "runtime/arithmetic_faults.hpp"
 #include "runtime/warning.hpp"
-#include "structure/body_pairs.hpp"
 
 namespace korvane2 {
 
@@ -57,18 +59,17 @@ std::string same_place_cause(const Parameters& par, const Structure& str, int i,
 
 void warn_about_structure(runtime::Warnings& warnings, const Parameters& par, const RingLoop& loop, Structure& str) {
   using runtime::warning_number;
-  const BodyPlaces bodies{str.Xs, str.Mb, str.Rad, loop.NB};
+  const std::size_t NB = static_cast<std::size_t>(loop.NB);
+  const BodyPlaces bodies{std::span(str.Xs.v).subspan(1, NB), std::span(str.Mb).subspan(1, NB),
+                          std::span(str.Rad).subspan(1, NB)};
 
   const BodyPairs same = find_same_place_pairs(bodies);
-  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit);
+  const BodyPairs overlaps = find_overlapping_pairs(bodies, kOverlapCountLimit, ShownOverlap::kClosest);
   // Distances that met an arithmetic fault are not told about.
   runtime::check_arithmetic("the search for bodies at the same place or overlapping", 0);
   str.samePlacePairs = same.count;
   if (same.count > 0)
-    warnings.warn(std::to_string(same.count) + (same.count == 1 ? " pair" : " pairs") +
-                 " of bodies at the same place (apart by at most " + warning_number(kSamePlace) +
-                 " of their distance from the barycentre), for instance " + bodies_text(same) + " at distance " +
-                 warning_number(same.distance) + ": " + same_place_cause(par, str, same.i, same.j));
+    warnings.warn(same_place_text(same) + ": " + same_place_cause(par, str, same.i, same.j));
 
   if (overlaps.count > 0) {
     const std::string count = overlaps.count > kOverlapCountLimit

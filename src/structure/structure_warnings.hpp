@@ -9,9 +9,6 @@
 
 namespace korvane2 {
 
-// Overlapping pairs are counted up to this many; the warning then says "more than".
-inline constexpr std::int64_t kOverlapCountLimit = 1000000;
-
 // Why bodies i and j of the structure lie at the same place, from the rings as placed:
 // a ring of Ctilt 0 that winds over its own places, a ring that repeats another, rings
 // of one semi-major axis sharing their first body; with what to change.

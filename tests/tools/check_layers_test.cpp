@@ -1,7 +1,8 @@
 // The layer check of the sources (tools/check-layers.sh): on the program's own tree, and
 // on small trees of one source file that includes one header, each allowed or not by
 // the layers runtime <- textio <- state <- parameters, rings, structure, output <- library <- driver,
-// and the inspector's parts: inspect/judge on runtime, textio and state alone, below
+// geometry on runtime alone below the phases, and the inspector's parts: inspect/judge on
+// runtime, textio, state and geometry alone, below
 // inspect/dry_run and inspect/exports, below inspect/command.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"structure", "#include <rings/anything.hpp>", true},
                       LayerCase{"driver", "#include \"output/report_files.hpp\"", true},
                       LayerCase{"driver", "#include \"inspect/command/examiner.hpp\"", false},
+                      LayerCase{"geometry", "#include \"runtime/warning.hpp\"", true},
+                      LayerCase{"geometry", "#include \"state/run_state.hpp\"", false},
+                      LayerCase{"geometry", "#include \"textio/units.hpp\"", false},
+                      LayerCase{"structure", "#include \"geometry/body_pairs.hpp\"", true},
+                      LayerCase{"rings", "#include \"geometry/axis_sweep.hpp\"", true},
+                      LayerCase{"state", "#include \"geometry/vec3.hpp\"", false},
+                      LayerCase{"inspect/judge", "#include \"geometry/body_pairs.hpp\"", true},
                       LayerCase{"inspect/judge", "#include \"state/physical_constants.hpp\"", true},
                       LayerCase{"inspect/judge", "#include \"rings/ring_distances.hpp\"", false},
                       LayerCase{"inspect/judge", "#include \"structure/body_pairs.hpp\"", false},

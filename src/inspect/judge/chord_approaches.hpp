@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "inspect/judge/pair_measures.hpp"
+#include "geometry/vec3.hpp"
 
 namespace korvane2::inspect {
 

@@ -2,7 +2,7 @@
 // where it is after a time, for ellipses, parabolas and hyperbolas alike.
 #pragma once
 
-#include "inspect/judge/pair_measures.hpp"
+#include "geometry/vec3.hpp"
 
 namespace korvane2::inspect {
 

@@ -187,18 +187,24 @@ void check_units(Checker& c, const InitialData& d) {
                                     format(", not 1 (allowed %.0e): the units do not make G = 1", kUnitsTolerance));
 }
 
+// Bodies at the same place, in the program's own words (the count, the first pair in body
+// order): their forces are infinite, and no integration can start from them.
+void check_same_place(Checker& c, const StructureMeasures& m) {
+  c.begin("same-place");
+  const BodyPairs& p = m.pairs.samePlace;
+  if (p.count > 0) c.fail(format("bodies %d and %d", p.i, p.j), same_place_text(p));
+}
+
 void check_overlap(Checker& c, const StructureMeasures& m) {
   c.begin("overlap");
-  const PairSums& p = m.pairs;
-  if (p.overlaps > 0)
-    c.fail(format("bodies %d and %d", p.deepestI + 1, p.deepestJ + 1),
-           format("%lld pair%s of bodies overlap at the start; the deepest: distance ", static_cast<long long>(p.overlaps),
-                  p.overlaps == 1 ? "" : "s") +
-               short_real(p.deepestDistance) + ", radii adding up to " + short_real(p.deepestRadiusSum));
-  if (p.coincidentPairs > 0)
-    c.fail(items("body records", initial_data::kBodyPosition), format("%lld pair%s of bodies of positive mass lie at the same place",
-                                            static_cast<long long>(p.coincidentPairs),
-                                            p.coincidentPairs == 1 ? "" : "s"));
+  const BodyPairs& p = m.pairs.overlaps;
+  if (p.count == 0) return;
+  const std::string count = p.count > kOverlapCountLimit
+                                ? format("more than %lld pairs", static_cast<long long>(kOverlapCountLimit))
+                                : format("%lld pair%s", static_cast<long long>(p.count), p.count == 1 ? "" : "s");
+  c.fail(format("bodies %d and %d", p.i, p.j),
+         count + " of bodies overlap at the start; the deepest" + (p.count > kOverlapCountLimit ? " found" : "") +
+             ": distance " + short_real(p.distance) + ", radii adding up to " + short_real(m.pairs.overlapRadiusSum));
 }
 
 void check_collision_courses(Checker& c, const StructureMeasures& m) {
@@ -246,6 +252,7 @@ CheckReport check_structure(const InitialData& data, const StructureMeasures& me
   check_angular_momentum(c, data, measures);
   check_body_zeros(c, data);
   check_units(c, data);
+  check_same_place(c, measures);
   check_overlap(c, measures);
   check_collision_courses(c, measures);
   if (rings != nullptr) check_rings(c, data, *rings);

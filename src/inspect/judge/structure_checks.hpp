@@ -1,6 +1,6 @@
 // The contract an integration program relies on, checked on an initial-data file read
-// back: record counts, fixed items, masses, sums, zero items, units, overlaps, collision
-// courses, rings.
+// back: record counts, fixed items, masses, sums, zero items, units, bodies at the same
+// place, overlaps, collision courses, rings.
 #pragma once
 
 #include <string>

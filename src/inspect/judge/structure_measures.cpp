@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "inspect/judge/compensated_sum.hpp"
 
 namespace korvane2::inspect {
-
-double norm(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 StructureMeasures measure_structure(const InitialData& data) {
   StructureMeasures s;
@@ -18,10 +17,11 @@ StructureMeasures measure_structure(const InitialData& data) {
   CompensatedSum mass, kinetic;
   CompensatedSum moment[3], momentum[3], angular[3];
   CompensatedSum angularScale;
-  PairInput pairs;
-  pairs.mass.reserve(data.bodies.size());
-  pairs.position.reserve(data.bodies.size());
-  pairs.radius.reserve(data.bodies.size());
+  std::vector<Vec3> positions;
+  std::vector<double> masses, radii;
+  positions.reserve(data.bodies.size());
+  masses.reserve(data.bodies.size());
+  radii.reserve(data.bodies.size());
 
   for (int j = 0; j < s.bodies; ++j) {
     const BodyRecord& b = data.bodies[static_cast<std::size_t>(j)];
@@ -49,9 +49,9 @@ StructureMeasures measure_structure(const InitialData& data) {
       s.largestRadius = r;
       s.largestRadiusBody = j;
     }
-    pairs.mass.push_back(m);
-    pairs.position.push_back(x);
-    pairs.radius.push_back(r);
+    masses.push_back(m);
+    positions.push_back(x);
+    radii.push_back(r);
   }
 
   s.totalMass = mass.value();
@@ -64,14 +64,10 @@ StructureMeasures measure_structure(const InitialData& data) {
   s.angularMomentumScale = angularScale.value();
   s.kinetic = kinetic.value();
 
-  s.closest = closest_pair(pairs);
-  if (s.closest.i >= 0)
-    s.closestRadiusSum = pairs.radius[static_cast<std::size_t>(s.closest.i)] +
-                         pairs.radius[static_cast<std::size_t>(s.closest.j)];
-  s.pairs = pair_sums(pairs);
+  s.pairs = measure_pairs(BodyPlaces{positions, masses, radii});
   s.potential = s.pairs.potential;
   s.collisions = find_collision_courses(data);
-  s.virial = s.potential != 0.0 ? 2.0 * s.kinetic / std::fabs(s.potential) : 0.0;
+  if (s.potential) s.virial = *s.potential != 0.0 ? 2.0 * s.kinetic / std::fabs(*s.potential) : 0.0;
   return s;
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "inspect/judge/collision_courses.hpp"
 #include "inspect/judge/initial_data_reader.hpp"
+#include "geometry/vec3.hpp"
 #include "inspect/judge/pair_measures.hpp"
 
 namespace korvane2::inspect {
@@ -25,20 +27,16 @@ struct StructureMeasures {
   double angularMomentumScale = 0.0;   // sum of |m (x cross v)|
 
   double kinetic = 0.0;    // T = 1/2 sum of m v^2
-  double potential = 0.0;  // W, G = 1
-  double virial = 0.0;     // 2T / |W|
+  std::optional<double> potential;  // W, G = 1; none when bodies are at the same place
+  std::optional<double> virial;     // 2T / |W|; none without W, 0 when W is 0
 
   int smallestRadiusBody = -1, largestRadiusBody = -1;  // 0-based
   double smallestRadius = 0.0, largestRadius = 0.0;
 
-  ClosestPair closest;
-  double closestRadiusSum = 0.0;
-  PairSums pairs;
+  PairMeasures pairs;  // the closest pair, pairs at the same place, overlaps, W
   CollisionCourses collisions;
 };
 
 StructureMeasures measure_structure(const InitialData& data);
-
-double norm(const Vec3& v);
 
 }  // namespace korvane2::inspect

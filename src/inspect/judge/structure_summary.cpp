@@ -3,6 +3,7 @@
 #include "inspect/judge/structure_summary.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "state/physical_constants.hpp"
 #include "inspect/judge/collision_course_text.hpp"
@@ -53,18 +54,25 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   out += report_line("angular momentum, header", triple(d.header_vector(initial_data::kHeaderAmom)));
   out += report_line("angular momentum, bodies", triple(m.angularMomentum));
   out += report_line("kinetic energy T", real_or_overflow("%.10e", m.kinetic));
-  out += report_line("potential energy W", std::isinf(m.potential) ? std::string("-infinity (bodies coincide)")
-                                                                    : real_or_overflow("%.10e", m.potential));
-  out += report_line("virial ratio 2T/|W|", real_or_overflow("%.10g", m.virial));
+  const std::int64_t same = m.pairs.samePlace.count;
+  out += report_line("potential energy W",
+                     m.potential ? real_or_overflow("%.10e", *m.potential) +
+                                       " (every pair; 1/r by Newton's iteration, each term to a few ulp)"
+                                 : format("not finite: %lld pair%s of bodies at the same place (the same-place check)",
+                                          static_cast<long long>(same), same == 1 ? "" : "s"));
+  out += report_line("virial ratio 2T/|W|",
+                     m.virial ? real_or_overflow("%.10g", *m.virial) : std::string("none (W is not finite)"));
   if (m.bodies > 0) {
     out += report_line("smallest radius", format("%.10e (body %d)", m.smallestRadius, m.smallestRadiusBody + 1));
     out += report_line("largest radius", format("%.10e (body %d)", m.largestRadius, m.largestRadiusBody + 1));
   }
-  if (m.closest.i >= 0) {
-    out += report_line("closest pair", format("bodies %d and %d", m.closest.i + 1, m.closest.j + 1));
-    out += report_line("  distance", format("%.10e = ", m.closest.distance) + in_au(m.closest.distance, Runit));
-    out += report_line("  sum of their radii", format("%.10e", m.closestRadiusSum) +
-                                                   (m.closest.distance < m.closestRadiusSum ? " (they overlap)" : ""));
+  const BodyPairs& closest = m.pairs.closest;
+  if (closest.count > 0) {
+    out += report_line("closest pair", format("bodies %d and %d", closest.i, closest.j));
+    out += report_line("  distance", format("%.10e = ", closest.distance) + in_au(closest.distance, Runit));
+    const double radiusSum = m.pairs.closestRadiusSum;
+    out += report_line("  sum of their radii",
+                       format("%.10e", radiusSum) + (m.pairs.closestOverlap ? " (they overlap)" : ""));
   } else {
     out += report_line("closest pair", "none (fewer than two bodies of positive mass)");
   }

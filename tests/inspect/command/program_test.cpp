@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <ostream>
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "support/case_name.hpp"
+#include "support/golden_runs.hpp"
 #include "support/initial_data.hpp"
-#include "support/program_run.hpp"
 #include "support/parameter_file.hpp"
 #include "support/program_run.hpp"
+#include "support/text_files.hpp"
 
 namespace korvane2::testing {
 namespace {
@@ -86,6 +88,18 @@ Edit set_item(std::pair<int, int> place, std::string text) {
   };
 }
 
+// Copies the position (items 2-4) of body `from` onto body `to`.
+Edit copy_position(int from, int to) {
+  return [=](std::vector<std::string>& lines) {
+    for (int item = 2; item <= 4; ++item) {
+      std::istringstream in(lines.at(static_cast<std::size_t>(body_place(from, item).first)));
+      std::vector<std::string> tokens;
+      for (std::string t; in >> t;) tokens.push_back(t);
+      set_item(body_place(to, item), tokens.at(static_cast<std::size_t>(body_place(from, item).second)))(lines);
+    }
+  };
+}
+
 class InspectProgram : public ::testing::Test {
  protected:
   // Runs korvane2 on the parameters; the initial-data file is ring.ini.
@@ -118,7 +132,7 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 16 checks hold\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  bodies                      31 (header item 20: 31, trailer item 2: 31)\n"),
             std::string::npos)
       << r.out;
@@ -153,6 +167,33 @@ TEST_F(InspectProgram, EveryCheckHoldsOnWhatTheProgramWritesAndTheSummaryFitsThe
   EXPECT_NE(r.out.find("  bodies in the rings         1 + 30 = 31\n"), std::string::npos) << r.out;
 }
 
+// The golden run whose ring retraces itself: the program warns of 3 pairs of bodies at
+// the same place and ends with status 4. The inspector fails its file on the golden
+// bytes, naming the pairs as the program's warning does, and gives no potential energy.
+TEST(InspectGoldenRun, FailsTheFileWhoseBodiesAreAtTheSamePlaceAsTheProgramWarns) {
+  const std::filesystem::path run = golden_runs_folder() / "flat_ring_pairs_coincide";
+  TempDir dir;
+  dir.write("Korvane2.dat", read_file((run / "Korvane2.dat").string()));
+  const ProgramResult program = run_korvane2(dir);
+  ASSERT_EQ(program.status, 4) << program.err;
+  dir.write("golden.ini", read_file((run / "expected" / "ring.ini").string()));
+  const ProgramResult r = run_inspect(dir, RunOptions{.args = {"golden.ini"}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string place = "\n  FAILED same-place: bodies 2 and 5: ";
+  const std::size_t at = r.out.find(place);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::size_t from = at + place.size();
+  const std::string message = r.out.substr(from, r.out.find('\n', from) - from);
+  EXPECT_EQ(message.find("3 pairs of bodies at the same place"), 0u) << message;
+  // The finding's words are those of the program's warning before its advice.
+  EXPECT_NE(program.err.find("korvane2: warning: " + message + ": "), std::string::npos) << message << "\n"
+                                                                                          << program.err;
+  EXPECT_NE(r.out.find("  potential energy W          not finite: 3 pairs of bodies at the same place"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("checks failed: same-place, overlap\n"), std::string::npos) << r.out;
+}
+
 struct Variant {
   const char* name;
   std::function<ParameterFile()> parameters;
@@ -166,7 +207,7 @@ TEST_P(InspectProgramVariants, EveryCheckHolds) {
   build(GetParam().parameters());
   const ProgramResult r = inspect({"--rings", "rngtbout.dat", "ring.ini"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 16 checks hold\n"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "record-count: header item 20: NB = 31, but the file holds 30 body records"},
         FaultCase{"MassChanged", set_item(body_place(3, 1), "1.0E-3"), "masses: body records item 1: "},
         FaultCase{"MomentumNotZero", set_item(body_place(4, 6), "1.5"), "momentum: body records items 5-7: "},
-        FaultCase{"BodyZeroItem", set_item(body_place(7, 11), "1.0E-30"), "body-zeros: body 7 item 11 (record from line 39): "}),
+        FaultCase{"BodyZeroItem", set_item(body_place(7, 11), "1.0E-30"), "body-zeros: body 7 item 11 (record from line 39): "},
+        FaultCase{"BodyMovedOntoAnother", copy_position(5, 9),
+                  "same-place: bodies 5 and 9: 1 pair of bodies at the same place (apart by at most 1e-09 of "
+                  "their distance from the barycentre), for instance bodies 5 and 9 of the initial-data file at "
+                  "distance 0\n"}),
     CaseName());
 
 // One item of the header or the trailer edited: the check that must fail, naming the
@@ -297,7 +342,7 @@ TEST_F(InspectProgram, TheOutputNamesTheItemsNotCheckedAndWhy) {
   const ProgramResult r = inspect({"ring.ini"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   const std::string why = "only the parameter file tells what it must be, and the checks do not read it\n";
-  EXPECT_NE(r.out.find("  all 13 checks hold\n"
+  EXPECT_NE(r.out.find("  all 14 checks hold\n"
                        "  not checked: header item 17 (Phead, parameter line 16, copied unchanged): " + why +
                        "  not checked: trailer item 1 (Ntail, parameter line 18, copied unchanged): " + why),
             std::string::npos)

@@ -1,8 +1,10 @@
 // The checks of the contract on a small structure built by hand (a central body at rest
 // between two bodies on opposite sides): it passes as built, and each single fault fails
-// exactly the checks it should, naming the record and the item; tolerances hold at
-// their edges.
+// exactly the checks it should, naming the record and the item; two bodies at the same
+// place fail as the program warns of them, up to 1e-9 of their distance from the
+// barycentre and not beyond; tolerances hold at their edges.
 #include "inspect/judge/structure_checks.hpp"
+#include "inspect/judge/structure_summary.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +59,8 @@ TEST(InspectChecks, TheStructureAsBuiltPassesEveryCheck) {
   const RingMembership rings = one_ring(2, 0.25 * kMtot);
   const CheckReport r = check_structure(d, measure_structure(d), &rings);
   EXPECT_TRUE(r.passed()) << checks_text(r);
-  EXPECT_EQ(r.checks.size(), 15u);
-  EXPECT_NE(checks_text(r).find("all 15 checks hold"), std::string::npos);
+  EXPECT_EQ(r.checks.size(), 16u);
+  EXPECT_NE(checks_text(r).find("all 16 checks hold"), std::string::npos);
 }
 
 struct FaultCase {
@@ -133,6 +135,55 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NegativeLengthUnit", trailer_item(4, -kRunit), {"units"}, "trailer item 4"}),
     testing::CaseName());
 
+// Mass 1/2 at x = 1 moving with vy = -1/2, and two masses 1/4 at x = -1 moving with
+// vy = 1/2, apart across the x axis by `apart` (y = +-apart/2): no mass moment, no
+// momentum, angular momentum (0, 0, -1/2). Their distance from the barycentre is 1 to
+// rounding, so they are at the same place up to apart = 1e-9; radii of 0.01 overlap.
+InitialData pair_beside_body(double apart) {
+  InitialData d;
+  d.bodies = {body(0.5, 1, -0.5), body(0.25, -1, 0.5), body(0.25, -1, 0.5)};
+  d.bodies[1].item[2] = apart / 2;
+  d.bodies[2].item[2] = -apart / 2;
+  d.header = {0, 0.5, 0, 0, 0, 0, 0, 0, 0, -0.5, 0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 1.0, 0.5, 0.25, 2};
+  d.trailer = {0, 3, kMtot, kRunit, std::sqrt(kRunit / (kG * kMtot)), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  return d;
+}
+
+struct SamePlaceCase {
+  double apart;
+  std::vector<std::string> failing;
+};
+
+class InspectChecksSamePlace : public ::testing::TestWithParam<SamePlaceCase> {};
+
+TEST_P(InspectChecksSamePlace, FailsWithinOneBillionthOfTheDistanceFromTheBarycentre) {
+  const InitialData d = pair_beside_body(GetParam().apart);
+  const StructureMeasures m = measure_structure(d);
+  const CheckReport r = check_structure(d, m, nullptr);
+  EXPECT_EQ(failed_checks(d), GetParam().failing) << checks_text(r);
+  const std::string summary = summary_text("three.ini", d, m, nullptr);
+  if (GetParam().failing.front() == "same-place") {
+    // Named as the program's warning names them: the count and the first pair.
+    EXPECT_EQ(r.findings.front().place, "bodies 2 and 3");
+    EXPECT_EQ(r.findings.front().message.find("1 pair of bodies at the same place (apart by at most 1e-09 of their "
+                                              "distance from the barycentre), for instance bodies 2 and 3 "),
+              0u)
+        << r.findings.front().message;
+    EXPECT_NE(summary.find("  potential energy W          not finite: 1 pair of bodies at the same place"),
+              std::string::npos)
+        << summary;
+  } else {
+    // -(1/2 1/4 / 2) twice and 1/4 1/4 / apart.
+    EXPECT_NEAR(m.potential.value(), -0.125 - 0.0625 / GetParam().apart, 1e-6 * 0.0625 / GetParam().apart);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspect, InspectChecksSamePlace,
+    ::testing::Values(SamePlaceCase{0.0, {"same-place", "overlap"}},
+                      SamePlaceCase{0.999999e-9, {"same-place", "overlap"}},
+                      SamePlaceCase{1.000001e-9, {"overlap"}}));
+
 TEST(InspectChecks, ToleranceEdgesOfTheMassSumAndTheBarycentre) {
   InitialData d = three_bodies();
   // The central body, the heaviest, made heavier, and header item 2 with it.
@@ -174,7 +225,7 @@ TEST(InspectChecks, ManyFailuresOfOneCheckAreListedUpToALimitAndCounted) {
   const CheckReport r = check_structure(d, measure_structure(d), nullptr);
   ASSERT_EQ(r.findings.size(), static_cast<std::size_t>(kFindingsShownPerCheck) + 1) << checks_text(r);
   EXPECT_EQ(r.findings.back().message, "20 more failures of this check");
-  EXPECT_NE(checks_text(r).find("1 of 13 checks failed: body-zeros") , std::string::npos) << checks_text(r);
+  EXPECT_NE(checks_text(r).find("1 of 14 checks failed: body-zeros") , std::string::npos) << checks_text(r);
 }
 
 }  // namespace

@@ -321,7 +321,7 @@ TEST(InspectWindingRing, EvenBodyCountFailsNamingTheFirstMirrorPairOnCollisionCo
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(" time units (0.0119"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  1 of 15 checks failed: collision-course\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  1 of 16 checks failed: collision-course\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  pairs on collision course 2 "), std::string::npos) << r.out;
 }
 
@@ -329,7 +329,7 @@ TEST(InspectWindingRing, OddBodyCountPasses) {
   TempDir dir;
   const ProgramResult r = inspect_winding_ring(dir, 41);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("  all 15 checks hold\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  all 16 checks hold\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  pairs on collision course 0 "), std::string::npos) << r.out;
 }
 
