@@ -55,17 +55,14 @@ double literal_potential(const Bodies& b) {
     for (std::size_t c = a + 1; c < massive.size(); ++c) {
       const Vec3& xc = b.position[massive[c]];
       const double dx = xa[0] - xc[0], dy = xa[1] - xc[1], dz = xa[2] - xc[2];
-      const double q = std::fma(dz, dz, std::fma(dy, dy, dx * dx));
+      const double q = (dx * dx + dy * dy) + dz * dz;
       const std::size_t lane = (c - a - 1) % kPotentialLanes;
       const double m = b.mass[massive[c]];
-      if (q >= 2.0 * DBL_MIN && q <= DBL_MAX) {
-        double y = std::bit_cast<double>(0x5FE6EB50C7B537A9 - (std::bit_cast<std::uint64_t>(q) >> 1));
-        const double h = 0.5 * q;
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        part[lane] = std::fma(m, y, part[lane]);
+      if (q >= FLT_MIN && q <= FLT_MAX) {
+        const double seed = 1.0f / std::sqrt(static_cast<float>(q));
+        const double t = q * (seed * seed);
+        const double y = seed * (1.875 + t * (0.375 * t - 1.25));
+        part[lane] = part[lane] + m * y;
       } else {
         part[lane] += m / std::sqrt(q);
       }
