@@ -2,8 +2,8 @@
 // single doubles (generic); every lane performs exactly the scalar operations of the
 // definition, and the last terms of a row, fewer than a lane group, are added one by one
 // the same way. 1/r starts from the float 1/sqrt(q), whose square root and division the
-// vector units do on sixteen floats (AVX-512) or eight (AVX2) at once, far cheaper than
-// on doubles, and one step of the series in plain multiplications and additions (none
+// vector units do on eight floats (AVX-512) or four (AVX2) at once, far cheaper than on
+// doubles, and one step of the series in plain multiplications and additions (none
 // fused) makes it good to rounding; unless no square can leave float's range, a row that
 // meets one outside it is done again term by term.
 #include "inspect/judge/potential_energy.hpp"
@@ -24,8 +24,6 @@ namespace {
 
 typedef double v4d __attribute__((vector_size(32)));
 typedef double v8d __attribute__((vector_size(64)));
-typedef float v8f __attribute__((vector_size(32)));
-typedef float v16f __attribute__((vector_size(64)));
 
 constexpr std::size_t kLanes = kPotentialLanes;
 // Rows handed to a thread at a time; fewer bodies than kParallelBodies stay on one thread.
@@ -64,25 +62,27 @@ inline __attribute__((always_inline)) double float_seed(double q) {
   return static_cast<double>(1.0f / std::sqrt(static_cast<float>(q)));
 }
 
-// The float seeds of two vectors of doubles, their floats in one vector of twice the lanes
-// that the vector unit's square root and division take at once. (Not forced inline: the
-// compiler inlines them into the kernels of their own instruction sets.)
-__attribute__((target("avx2"))) inline void float_seeds(const v4d& q0, const v4d& q1, v4d& y0, v4d& y1) {
-  const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(__m256d(q1)), _mm256_cvtpd_ps(__m256d(q0)));
-  const __m256 r = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(f));
-  y0 = v4d(_mm256_cvtps_pd(_mm256_castps256_ps128(r)));
-  y1 = v4d(_mm256_cvtps_pd(_mm256_extractf128_ps(r, 1)));
+// The same for vectors of four and eight doubles, and for two such vectors: the square
+// root and the division each one instruction on four or eight floats. (Not forced
+// inline: the compiler inlines them into the kernels of their own instruction sets.)
+__attribute__((target("avx2"))) inline void float_seed(const v4d& q, v4d& y) {
+  const __m128 f = _mm256_cvtpd_ps(__m256d(q));
+  y = v4d(_mm256_cvtps_pd(_mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(f))));
 }
-__attribute__((target("avx512f"))) inline void float_seeds(const v8d& q0, const v8d& q1, v8d& y0, v8d& y1) {
+__attribute__((target("avx2"))) inline void float_seeds(const v4d& q0, const v4d& q1, v4d& y0, v4d& y1) {
+  float_seed(q0, y0);
+  float_seed(q1, y1);
+}
+__attribute__((target("avx512f"))) inline void float_seed(const v8d& q, v8d& y) {
   // Every lane taken (the masked forms: the unmasked ones leave GCC 12 warning of their
   // undefined pass-through).
-  constexpr __mmask8 kAll8 = 0xFF;
-  constexpr __mmask16 kAll16 = 0xFFFF;
-  const v8f low = v8f(_mm512_maskz_cvtpd_ps(kAll8, __m512d(q0))), high = v8f(_mm512_maskz_cvtpd_ps(kAll8, __m512d(q1)));
-  const v16f f = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const v16f r = 1.0f / v16f(_mm512_maskz_sqrt_ps(kAll16, __m512(f)));
-  y0 = v8d(_mm512_maskz_cvtps_pd(kAll8, __m256(__builtin_shufflevector(r, r, 0, 1, 2, 3, 4, 5, 6, 7))));
-  y1 = v8d(_mm512_maskz_cvtps_pd(kAll8, __m256(__builtin_shufflevector(r, r, 8, 9, 10, 11, 12, 13, 14, 15))));
+  constexpr __mmask8 kAll = 0xFF;
+  const __m256 f = _mm512_maskz_cvtpd_ps(kAll, __m512d(q));
+  y = v8d(_mm512_maskz_cvtps_pd(kAll, _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(f))));
+}
+__attribute__((target("avx512f"))) inline void float_seeds(const v8d& q0, const v8d& q1, v8d& y0, v8d& y1) {
+  float_seed(q0, y0);
+  float_seed(q1, y1);
 }
 
 // 1/sqrt(q) from its float seed y: with t = q y^2 (y^2 exact, y having a float's 24
@@ -158,13 +158,13 @@ inline __attribute__((always_inline)) void squares_and_seeds(const Columns& c, c
   float_seeds(q[0], q[1], t[0], t[1]);
 }
 
-// Whole groups of kLanes terms in vectors of V of W doubles, the rest one by one; the
-// float seeds of two vectors are taken together: the two of a group when a group has
-// two, else those of two groups in a row (the last group alone, beside a copy of
-// itself). The squares and seeds of the next groups are started before the series steps
-// of these, so that the processor has work beside the long wait for the seeds. Unless
-// the squares are known to be in the seed's range (kInRange), a row that meets one
-// outside it is done again term by term, as the definition has it.
+// Whole groups of kLanes terms in vectors of V of W doubles, the rest one by one, two
+// vectors at a time: the two of a group when a group has two, else two groups in a row
+// (the last group alone, beside a copy of itself). The squares and seeds of the next
+// vectors are started before the series steps of these, so that the processor has two
+// seeds under way and work beside their long wait. Unless the squares are known to be in
+// the seed's range (kInRange), a row that meets one outside it is done again term by
+// term, as the definition has it.
 template <class V, bool kInRange>
 inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::size_t a, RowLanes& l) {
   constexpr std::size_t W = sizeof(V) / sizeof(double), G = kLanes / W, kGroupsAtOnce = G == 1 ? 2 : 1;
