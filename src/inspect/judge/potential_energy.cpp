@@ -185,7 +185,7 @@ inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::si
   if (groups > 0) squares_and_seeds<V, kInRange>(c, xa, b, groups * G, q, t, smallest, largest);
   while (groups > 0) {
     const std::size_t next = b + groups * kLanes, nextGroups = groups_at(next);
-    V nextQ[2], nextT[2];
+    V nextQ[2] = {}, nextT[2] = {};
     if (nextGroups > 0)
       squares_and_seeds<V, kInRange>(c, xa, next, nextGroups * G, nextQ, nextT, smallest, largest);
     for (std::size_t v = 0; v < groups * G; ++v) {
