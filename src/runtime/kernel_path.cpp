@@ -5,7 +5,7 @@ namespace korvane2 {
 bool kernel_path_available(KernelPath path) {
   switch (path) {
     case KernelPath::kAvx512: return __builtin_cpu_supports("avx512f");
-    case KernelPath::kAvx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case KernelPath::kAvx2: return __builtin_cpu_supports("avx2");
     default: return true;
   }
 }

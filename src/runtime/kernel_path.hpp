@@ -5,7 +5,7 @@
 
 namespace korvane2 {
 
-enum class KernelPath { kAuto, kGeneric, kAvx2, kAvx512 };  // kAvx2: with FMA
+enum class KernelPath { kAuto, kGeneric, kAvx2, kAvx512 };
 
 bool kernel_path_available(KernelPath path);
 

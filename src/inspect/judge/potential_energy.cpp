@@ -1,18 +1,20 @@
 // A row's lanes are one vector of eight doubles (AVX-512), two of four (AVX2) or eight
 // single doubles (generic); every lane performs exactly the scalar operations of the
 // definition, and the last terms of a row, fewer than a lane group, are added one by one
-// the same way. 1/r comes from Newton's iteration, multiplications and fused
-// multiply-adds only, which the vector units do faster than a square root and a division; unless no
-// square can leave Newton's range, a row that meets one outside it is done again term by
-// term.
+// the same way. 1/r starts from the float 1/sqrt(q), whose square root and division the
+// vector units do on eight floats (AVX-512) or four (AVX2) at once, far cheaper than on
+// doubles, and one step of the series in plain multiplications and additions (none
+// fused) makes it good to rounding; unless no square can leave float's range, a row that
+// meets one outside it is done again term by term.
 #include "inspect/judge/potential_energy.hpp"
 
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include <immintrin.h>
 
 #include "inspect/judge/compensated_sum.hpp"
 
@@ -22,13 +24,6 @@ namespace {
 
 typedef double v4d __attribute__((vector_size(32)));
 typedef double v8d __attribute__((vector_size(64)));
-typedef std::uint64_t v4u __attribute__((vector_size(32)));
-typedef std::uint64_t v8u __attribute__((vector_size(64)));
-
-// The bits of the starting value of 1/sqrt(q), kRootSeed - (bits of q) / 2, within 3.5 %
-// of it for every normal q; four Newton steps make it good to rounding.
-constexpr std::uint64_t kRootSeed = 0x5FE6EB50C7B537A9;
-constexpr int kNewtonSteps = kPotentialNewtonSteps;
 
 constexpr std::size_t kLanes = kPotentialLanes;
 // Rows handed to a thread at a time; fewer bodies than kParallelBodies stay on one thread.
@@ -57,51 +52,58 @@ inline __attribute__((always_inline)) void two_sum_add(T& sum, T& carry, const T
   sum = s;
 }
 
-// Whether Newton's iteration takes the square q: q / 2 a normal number, q finite.
-inline __attribute__((always_inline)) bool newton_square(double q) { return q >= 2.0 * DBL_MIN && q <= DBL_MAX; }
+// Whether the float seed takes the square q: q a normal float, so that its float square
+// root and the quotient are normal floats too.
+inline __attribute__((always_inline)) bool seeded_square(double q) { return q >= FLT_MIN && q <= FLT_MAX; }
 
-// a b + c rounded once, for a double or, lane by lane, a vector of them (one instruction
-// where the processor has it).
-inline __attribute__((always_inline)) void fused(double& r, double a, double b, double c) { r = std::fma(a, b, c); }
-template <class V>
-inline __attribute__((always_inline)) void fused(V& r, const V& a, const V& b, const V& c) {
-  for (std::size_t k = 0; k < sizeof(V) / sizeof(double); ++k) r[k] = std::fma(a[k], b[k], c[k]);
+// The float 1/sqrt(q) of the float nearest q, as a double: the square root and the
+// quotient are correctly rounded, so every path gives the same bits.
+inline __attribute__((always_inline)) double float_seed(double q) {
+  return static_cast<double>(1.0f / std::sqrt(static_cast<float>(q)));
 }
 
-// The square of the distance of a pair, from its components.
+// The same for vectors of four and eight doubles, and for two such vectors: the square
+// root and the division each one instruction on four or eight floats. (Not forced
+// inline: the compiler inlines them into the kernels of their own instruction sets.)
+__attribute__((target("avx2"))) inline void float_seed(const v4d& q, v4d& y) {
+  const __m128 f = _mm256_cvtpd_ps(__m256d(q));
+  y = v4d(_mm256_cvtps_pd(_mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(f))));
+}
+__attribute__((target("avx2"))) inline void float_seeds(const v4d& q0, const v4d& q1, v4d& y0, v4d& y1) {
+  float_seed(q0, y0);
+  float_seed(q1, y1);
+}
+__attribute__((target("avx512f"))) inline void float_seed(const v8d& q, v8d& y) {
+  // Every lane taken (the masked forms: the unmasked ones leave GCC 12 warning of their
+  // undefined pass-through).
+  constexpr __mmask8 kAll = 0xFF;
+  const __m256 f = _mm512_maskz_cvtpd_ps(kAll, __m512d(q));
+  y = v8d(_mm512_maskz_cvtps_pd(kAll, _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(f))));
+}
+__attribute__((target("avx512f"))) inline void float_seeds(const v8d& q0, const v8d& q1, v8d& y0, v8d& y1) {
+  float_seed(q0, y0);
+  float_seed(q1, y1);
+}
+
+// 1/sqrt(q) from its float seed y: with t = q y^2 (y^2 exact, y having a float's 24
+// bits), 1/sqrt(q) = y / sqrt(t) and 1/sqrt(t) = 15/8 - 5/4 t + 3/8 t^2 + O((1 - t)^3), the
+// series at t = 1 to its square term; |1 - t| < 4e-7 leaves 2e-20 out.
 template <class T>
-inline __attribute__((always_inline)) void square_of(const T& dx, const T& dy, const T& dz, T& q) {
-  fused(q, dy, dy, dx * dx);
-  fused(q, dz, dz, q);
+inline __attribute__((always_inline)) void refine_seed(const T& q, T& y) {
+  const T t = q * (y * y);
+  y = y * (1.875 + t * (0.375 * t - 1.25));
 }
 
-// y = 1/sqrt(q) by Newton's iteration, for a double or a vector of them (Bits: the
-// unsigned integers of the same size).
-template <class T, class Bits>
-inline __attribute__((always_inline)) void newton_inverse_root(const T& q, T& y) {
-  Bits bits;
-  std::memcpy(&bits, &q, sizeof bits);
-  bits = kRootSeed - (bits >> 1);
-  std::memcpy(&y, &bits, sizeof y);
-  const T h = 0.5 * q;
-  const T threeHalves = T{} + 1.5;
-  for (int step = 0; step < kNewtonSteps; ++step) {
-    T e;
-    fused(e, -(h * y), y, threeHalves);
-    y = y * e;
-  }
-}
-
-// Adds m / sqrt(q) to `part`: m y by Newton's iteration for y = 1/sqrt(q) when it takes
-// q, rounded once with the addition, else the quotient exactly.
+// Adds m / sqrt(q) to `part`: m y, y = 1/sqrt(q) from the float seed, when the seed takes
+// q, else the quotient exactly.
 inline __attribute__((always_inline)) void add_term_of_square(double& part, double m, double q) {
-  if (!newton_square(q)) {
+  if (!seeded_square(q)) {
     part += m / std::sqrt(q);
     return;
   }
-  double y;
-  newton_inverse_root<double, std::uint64_t>(q, y);
-  fused(part, m, y, part);
+  double y = float_seed(q);
+  refine_seed(q, y);
+  part += m * y;
 }
 
 // Terms b0, b0 + 1, ... < n one by one, the first into lane 0.
@@ -109,8 +111,8 @@ inline __attribute__((always_inline)) void add_terms(const Columns& c, std::size
   const std::size_t n = c.m.size();
   const double xa = c.x[a], ya = c.y[a], za = c.z[a];
   for (std::size_t b = b0, k = 0; b < n; ++b, k = (k + 1) % kLanes) {
-    double q;
-    square_of(xa - c.x[b], ya - c.y[b], za - c.z[b], q);
+    const double dx = xa - c.x[b], dy = ya - c.y[b], dz = za - c.z[b];
+    const double q = (dx * dx + dy * dy) + dz * dz;
     add_term_of_square(l.part[k], c.m[b], q);
     if (++l.count[k] == kPotentialChunk) {
       two_sum_add(l.sum[k], l.carry[k], l.part[k]);
@@ -127,48 +129,88 @@ inline __attribute__((always_inline)) void load(V& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
 }
 
-// Whole groups of kLanes terms in vectors of V, the rest one by one. Unless the squares
-// are known to be in Newton's range (kInRange), a row that meets one outside it is done
-// again term by term, as the definition has it.
-template <class V, class U, bool kInRange>
+// The squares of the distances of bodies at..at + W - 1 from body a's place (xa, ya, za),
+// with the smallest and the largest met so far (a square that is not a number the
+// largest) unless kInRange.
+template <class V, bool kInRange>
+inline __attribute__((always_inline)) void squares(const Columns& c, std::size_t at, const V (&xa)[3], V& q,
+                                                   V& smallest, V& largest) {
+  V xb, yb, zb;
+  load(xb, c.x.data() + at);
+  load(yb, c.y.data() + at);
+  load(zb, c.z.data() + at);
+  const V dx = xa[0] - xb, dy = xa[1] - yb, dz = xa[2] - zb;
+  q = (dx * dx + dy * dy) + dz * dz;
+  if constexpr (!kInRange) {
+    smallest = q < smallest ? q : smallest;
+    largest = q <= largest ? largest : q;
+  }
+}
+
+// The squares and the float seeds of the two vectors of terms from b on, of which
+// `vectors` (1 or 2) are wanted: the second a copy of the first when only one is.
+template <class V, bool kInRange>
+inline __attribute__((always_inline)) void squares_and_seeds(const Columns& c, const V (&xa)[3], std::size_t b,
+                                                             std::size_t vectors, V (&q)[2], V (&t)[2], V& smallest,
+                                                             V& largest) {
+  for (std::size_t v = 0; v < 2; ++v)
+    squares<V, kInRange>(c, b + (v < vectors ? v : 0) * sizeof(V) / sizeof(double), xa, q[v], smallest, largest);
+  float_seeds(q[0], q[1], t[0], t[1]);
+}
+
+// Whole groups of kLanes terms in vectors of V of W doubles, the rest one by one, two
+// vectors at a time: the two of a group when a group has two, else two groups in a row
+// (the last group alone, beside a copy of itself). The squares and seeds of the next
+// vectors are started before the series steps of these, so that the processor has two
+// seeds under way and work beside their long wait. Unless the squares are known to be in
+// the seed's range (kInRange), a row that meets one outside it is done again term by
+// term, as the definition has it.
+template <class V, bool kInRange>
 inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::size_t a, RowLanes& l) {
-  constexpr std::size_t W = sizeof(V) / sizeof(double), G = kLanes / W;
+  constexpr std::size_t W = sizeof(V) / sizeof(double), G = kLanes / W, kGroupsAtOnce = G == 1 ? 2 : 1;
+  static_assert(G * kGroupsAtOnce == 2 && kPotentialChunk % kGroupsAtOnce == 0);
   const std::size_t n = c.m.size();
-  const double *x = c.x.data(), *y = c.y.data(), *z = c.z.data(), *m = c.m.data();
-  const V xa = V{} + x[a], ya = V{} + y[a], za = V{} + z[a];
+  const double* m = c.m.data();
+  const V xa[3] = {V{} + c.x[a], V{} + c.y[a], V{} + c.z[a]};
   V part[G] = {}, sum[G] = {}, carry[G] = {};
   // The smallest and the largest square met (a square that is not a number the largest).
   V smallest = V{} + 1.0, largest = V{} + 1.0;
   int count = 0;
-  std::size_t b = a + 1;
-  for (; b + kLanes <= n; b += kLanes) {
-    for (std::size_t g = 0; g < G; ++g) {
-      const std::size_t at = b + g * W;
-      V xb, yb, zb, mb, q, t;
-      load(xb, x + at);
-      load(yb, y + at);
-      load(zb, z + at);
-      load(mb, m + at);
-      square_of<V>(xa - xb, ya - yb, za - zb, q);
-      if constexpr (!kInRange) {
-        smallest = q < smallest ? q : smallest;
-        largest = q <= largest ? largest : q;
-      }
-      newton_inverse_root<V, U>(q, t);
-      V sum_with_term;
-      fused(sum_with_term, mb, t, part[g]);
-      part[g] = sum_with_term;
+  // The groups taken at b: two, the last one alone, or none (fewer than kLanes terms left).
+  const auto groups_at = [n](std::size_t b) -> std::size_t {
+    return b + kGroupsAtOnce * kLanes <= n ? kGroupsAtOnce : b + kLanes <= n ? 1 : 0;
+  };
+  std::size_t b = a + 1, groups = groups_at(b);
+  V q[2], t[2];
+  if (groups > 0) squares_and_seeds<V, kInRange>(c, xa, b, groups * G, q, t, smallest, largest);
+  while (groups > 0) {
+    const std::size_t next = b + groups * kLanes, nextGroups = groups_at(next);
+    V nextQ[2] = {}, nextT[2] = {};
+    if (nextGroups > 0)
+      squares_and_seeds<V, kInRange>(c, xa, next, nextGroups * G, nextQ, nextT, smallest, largest);
+    for (std::size_t v = 0; v < groups * G; ++v) {
+      V mb;
+      load(mb, m + b + v * W);
+      refine_seed(q[v], t[v]);
+      part[v % G] = part[v % G] + mb * t[v];
     }
-    if (++count == kPotentialChunk) {
+    count += static_cast<int>(groups);
+    if (count == kPotentialChunk) {
       for (std::size_t g = 0; g < G; ++g) {
         two_sum_add(sum[g], carry[g], part[g]);
         part[g] = V{};
       }
       count = 0;
     }
+    b = next;
+    groups = nextGroups;
+    for (std::size_t v = 0; v < 2; ++v) {
+      q[v] = nextQ[v];
+      t[v] = nextT[v];
+    }
   }
   bool inRange = true;
-  for (std::size_t k = 0; k < W; ++k) inRange = inRange && newton_square(smallest[k]) && newton_square(largest[k]);
+  for (std::size_t k = 0; k < W; ++k) inRange = inRange && seeded_square(smallest[k]) && seeded_square(largest[k]);
   if (!inRange) {
     l = RowLanes{};
     add_terms(c, a, a + 1, l);
@@ -182,12 +224,12 @@ inline __attribute__((always_inline)) void row_vectors(const Columns& c, std::si
 }
 
 template <bool kInRange>
-__attribute__((target("avx2,fma"))) void row_avx2(const Columns& c, std::size_t a, RowLanes& l) {
-  row_vectors<v4d, v4u, kInRange>(c, a, l);
+__attribute__((target("avx2"))) void row_avx2(const Columns& c, std::size_t a, RowLanes& l) {
+  row_vectors<v4d, kInRange>(c, a, l);
 }
 template <bool kInRange>
 __attribute__((target("avx512f"))) void row_avx512(const Columns& c, std::size_t a, RowLanes& l) {
-  row_vectors<v8d, v8u, kInRange>(c, a, l);
+  row_vectors<v8d, kInRange>(c, a, l);
 }
 
 using Row = void (*)(const Columns&, std::size_t, RowLanes&);
@@ -200,15 +242,15 @@ Row row_kernel(KernelPath path, bool inRange) {
   }
 }
 
-// Whether every square of a distance is in Newton's range: no coordinate beyond 1e150
-// (a square at most 3 (2e150)^2), and no pair closer than 1e-150 (the largest component
-// of the distance at least 1e-150 / sqrt 3, its square far above 2 DBL_MIN).
-bool squares_in_newton_range(const BodyPlaces& bodies) {
+// Whether every square of a distance is in the float seed's range: no coordinate beyond
+// 1e18 (a square at most 3 (2e18)^2 = 1.2e37, below FLT_MAX), and no pair closer than
+// 1e-18 (a square of about 1e-36 at least, above FLT_MIN = 1.2e-38).
+bool squares_in_seed_range(const BodyPlaces& bodies) {
   for (std::size_t k = 0; k < bodies.mass.size(); ++k)
     for (double v : bodies.position[k])
-      if (bodies.mass[k] > 0.0 && !(std::fabs(v) <= 1e150)) return false;
+      if (bodies.mass[k] > 0.0 && !(std::fabs(v) <= 1e18)) return false;
   const BodyPairs closest = find_closest_pair(bodies);
-  return closest.count == 0 || closest.distance >= 1e-150;
+  return closest.count == 0 || closest.distance >= 1e-18;
 }
 
 }  // namespace
@@ -223,7 +265,7 @@ double potential_energy(const BodyPlaces& bodies, KernelPath path) {
     c.m.push_back(bodies.mass[k]);
   }
   const int n = static_cast<int>(c.m.size());
-  const Row row = row_kernel(path, squares_in_newton_range(bodies));
+  const Row row = row_kernel(path, squares_in_seed_range(bodies));
   std::vector<double> rowValue(static_cast<std::size_t>(n), 0.0);
 
 #pragma omp parallel for schedule(dynamic, kRowsPerChunk) if (n >= kParallelBodies)

@@ -57,7 +57,7 @@ std::string structure_section(const InitialData& d, const StructureMeasures& m) 
   const std::int64_t same = m.pairs.samePlace.count;
   out += report_line("potential energy W",
                      m.potential ? real_or_overflow("%.10e", *m.potential) +
-                                       " (every pair; 1/r by Newton's iteration, each term to a few ulp)"
+                                       " (every pair; 1/r from a float seed and one series step, each term to a few ulp)"
                                  : format("not finite: %lld pair%s of bodies at the same place (the same-place check)",
                                           static_cast<long long>(same), same == 1 ? "" : "s"));
   out += report_line("virial ratio 2T/|W|",

@@ -1,9 +1,9 @@
 // The potential energy: the generic kernel bit for bit against a literal loop over all
 // pairs written from the stated order of operations, on small random sets with equal
-// distances and bodies at the same place, and with squared distances below the normal
-// range; every vector kernel the processor has bit for
-// bit against the generic one (one it lacks is reported as skipped); the same bits for one
-// and two threads; and the value of a hand-worked configuration.
+// distances and bodies at the same place, and with squared distances beyond a float's
+// range; every vector kernel the processor has bit for bit against the generic one (one
+// it lacks is reported as skipped); the same bits for one and two threads; and the value
+// of a hand-worked configuration.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -55,17 +55,14 @@ double literal_potential(const Bodies& b) {
     for (std::size_t c = a + 1; c < massive.size(); ++c) {
       const Vec3& xc = b.position[massive[c]];
       const double dx = xa[0] - xc[0], dy = xa[1] - xc[1], dz = xa[2] - xc[2];
-      const double q = std::fma(dz, dz, std::fma(dy, dy, dx * dx));
+      const double q = (dx * dx + dy * dy) + dz * dz;
       const std::size_t lane = (c - a - 1) % kPotentialLanes;
       const double m = b.mass[massive[c]];
-      if (q >= 2.0 * DBL_MIN && q <= DBL_MAX) {
-        double y = std::bit_cast<double>(0x5FE6EB50C7B537A9 - (std::bit_cast<std::uint64_t>(q) >> 1));
-        const double h = 0.5 * q;
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        y = y * std::fma(-(h * y), y, 1.5);
-        part[lane] = std::fma(m, y, part[lane]);
+      if (q >= FLT_MIN && q <= FLT_MAX) {
+        const double seed = 1.0f / std::sqrt(static_cast<float>(q));
+        const double t = q * (seed * seed);
+        const double y = seed * (1.875 + t * (0.375 * t - 1.25));
+        part[lane] = part[lane] + m * y;
       } else {
         part[lane] += m / std::sqrt(q);
       }
@@ -143,29 +140,35 @@ TEST(InspectPotentialEnergy, OneAndTwoThreadsGiveTheSameBits) {
   EXPECT_EQ(bits(one), bits(potential_energy(b.places(), KernelPath::kGeneric)));
 }
 
-// Pairs whose squared distance is not a normal number (below 2.2e-308) take the square
-// root and division: bodies 1e-160 apart, and a copied body (an infinite term, and a sum
-// that is not finite).
-TEST(InspectPotentialEnergy, SquaresBelowTheNormalRangeAreDividedExactly) {
-  Bodies b;
-  b.add({0.0, 0.0, 0.0}, 1.0);
-  b.add({0.0, 1e-160, 0.0}, 1.0);  // beside body 1, in the first vector of its row
-  for (int k = 1; k <= 20; ++k) b.add({static_cast<double>(k), 0.0, 0.0}, 1.0);
-  const double near = potential_energy(b.places(), KernelPath::kGeneric);
-  EXPECT_EQ(bits(near), bits(literal_potential(b)));
-  // The pair 1e-160 apart dominates; the square of its distance keeps only about 11 bits.
-  EXPECT_NEAR(near / -1e160, 1.0, 1e-3);
-  for (KernelPath path : {KernelPath::kAvx2, KernelPath::kAvx512}) {
-    if (kernel_path_available(path)) {
-      EXPECT_EQ(bits(potential_energy(b.places(), path)), bits(near));
+// Pairs whose squared distance is beyond a float's range (below 1.2e-38 or above
+// 3.4e38) take the square root and division: bodies 1e-160 apart (a square that is not
+// even a normal double) and 1e-20 apart, each pair dominating W as 1/distance; a body
+// 1e20 away, whose terms are far below W's last digit; and a copied body (an infinite
+// term, and a sum that is not finite).
+TEST(InspectPotentialEnergy, SquaresBeyondTheFloatRangeAreDividedExactly) {
+  for (double apart : {1e-160, 1e-20}) {
+    Bodies b;
+    b.add({0.0, 0.0, 0.0}, 1.0);
+    b.add({0.0, apart, 0.0}, 1.0);  // beside body 1, in the first vector of its row
+    for (int k = 1; k <= 20; ++k) b.add({static_cast<double>(k), 0.0, 0.0}, 1.0);
+    b.add({0.0, 0.0, 1e20}, 1.0);
+    const double near = potential_energy(b.places(), KernelPath::kGeneric);
+    EXPECT_EQ(bits(near), bits(literal_potential(b))) << apart;
+    // The square of 1e-160 keeps only about 11 bits.
+    EXPECT_NEAR(near * apart, -1.0, 1e-3) << apart;
+    for (KernelPath path : {KernelPath::kAvx2, KernelPath::kAvx512}) {
+      if (kernel_path_available(path)) {
+        EXPECT_EQ(bits(potential_energy(b.places(), path)), bits(near)) << apart;
+      }
     }
+    b.add({7.0, 0.0, 0.0}, 1.0);  // on body 9
+    EXPECT_FALSE(std::isfinite(potential_energy(b.places()))) << apart;
   }
-  b.add({7.0, 0.0, 0.0}, 1.0);  // on body 9
-  EXPECT_FALSE(std::isfinite(potential_energy(b.places())));
 }
 
-// Newton's 1/r leaves each term within a few units in the last place: the sum agrees
-// with one of correctly rounded terms to far better than the 11 digits the summary shows.
+// The float seed and its series step leave each term within a few units in the last
+// place: the sum agrees with one of correctly rounded terms to far better than the 11
+// digits the summary shows.
 TEST(InspectPotentialEnergy, AgreesWithCorrectlyRoundedTerms) {
   const Bodies b = random_bodies(2000, 11, false);
   long double exact = 0.0L;
